@@ -1,0 +1,6 @@
+#include "engine/EngineState.h"
+
+bool RunActive = false;
+qint64 TargetFreeSpace = 0;
+QDateTime RunStartTime;
+QString CurrentTargetFolder;

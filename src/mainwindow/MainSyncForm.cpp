@@ -1,0 +1,220 @@
+// Start-up and shut-down of the main window.
+#include "mainwindow/MainSyncForm.h"
+
+#include "engine/EngineState.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/StartupState.h"
+#include "mainwindow/StopState.h"
+#include "platform/ApplicationObject.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosPath.h"
+#include "platform/HelpEngine.h"
+#include "platform/ProgramFolders.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTabBar>
+
+#include <cmath>
+
+TMainSyncForm *MainSyncForm = nullptr;
+
+TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
+{
+    MainSyncForm = this;
+    setupUi(this);
+    ApplicationObject::setMainWindow(this);
+    copyHintsToStatusTips();
+    connectHandlers();
+    installCursorHandlers();
+    qApp->installEventFilter(this);
+}
+
+TMainSyncForm::~TMainSyncForm()
+{
+    if (MainSyncForm == this)
+        MainSyncForm = nullptr;
+}
+
+void TMainSyncForm::connectHandlers()
+{
+    connect(StopButton, &QAbstractButton::clicked, this, &TMainSyncForm::StopButtonClick);
+    connect(CloseButton, &QAbstractButton::clicked, this, &TMainSyncForm::CloseButtonClick);
+    connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
+    connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
+    connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+}
+
+void TMainSyncForm::copyHintsToStatusTips()
+{
+    // Hints reach the status line through status tips.
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (!widget->toolTip().isEmpty())
+            widget->setStatusTip(widget->toolTip());
+    }
+}
+
+void TMainSyncForm::installCursorHandlers()
+{
+    const QList<QWidget *> arrowControls = {ShowOptionsButton, CloseButton, StopButton, TabSet1,
+                                            TabSet2, DisplayReportFormButton};
+    const QList<QWidget *> busyControls = {MsgPanel, StatusPanel, Notebook1, Notebook2,
+                                           MasterControlPanel, Panel27, FileAttrGroup,
+                                           ExcludeFilesGroup, FileDatesGroup, FileMiscGroup,
+                                           LogFileSettings, GroupBox1, BatchSyncGrid};
+    for (QWidget *widget : arrowControls)
+        widget->setProperty("cursorRule", QStringLiteral("arrow"));
+    for (QWidget *widget : busyControls)
+        widget->setProperty("cursorRule", QStringLiteral("busy"));
+    CloseButton->setCursor(Qt::ArrowCursor);
+    StopButton->setCursor(Qt::ArrowCursor);
+}
+
+bool TMainSyncForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        return !m_toolTipsEnabled;
+    case QEvent::KeyPress:
+        return pressStopByKey(watched, event);
+    case QEvent::Enter:
+    case QEvent::MouseMove: {
+        const QVariant rule = watched->property("cursorRule");
+        if (rule.isValid())
+            rule.toString() == QLatin1String("arrow") ? UseArrowCursor() : CheckCursor();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TMainSyncForm::computeWindowSizes()
+{
+    FormWidth = qint16(MasterControlPanel->width() + 15);
+    // Rounding halves to even, as the original's Round did.
+    CompactHeight = qint16(TabSet1->height() + Notebook1->height()
+                           + std::lrint(MsgPanel->height() * 2.65));
+    ExpandedHeight = qint16(CompactHeight + Notebook2->height() + TabSet2->height() + 2);
+    resize(FormWidth, height());
+}
+
+void TMainSyncForm::FormCreate()
+{
+    computeWindowSizes();
+
+    TargetFreeSpace = 0;
+    setFixedWidth(FormWidth);
+
+    m_hintHooked = true;
+    m_toolTipsEnabled = false;
+
+    ApplicationObject::setHelpFile(DosFs::programFolder() + QStringLiteral("KVHelp16.HLP"));
+    setWindowTitle(kMainWindowCaption);
+    ApplicationObject::setTitle(kMainWindowCaption);
+
+    FileGauge->setValue(0);
+    DirGauge->setValue(0);
+
+    if (TabSet1->count() == 0) {
+        for (const char *caption : {"Folder Selection", "Synchronize", "Build Batch Lists"})
+            TabSet1->addTab(QString::fromLatin1(caption));
+    }
+    if (TabSet2->count() == 0) {
+        for (const char *caption : {"File Options", "Compression", "Reporting", "Run Batch Lists"})
+            TabSet2->addTab(QString::fromLatin1(caption));
+    }
+
+    FolderGauge->setValue(0);
+    UpdateBatchItem->setEnabled(false);
+
+    prepareWorkFolder();
+    keepOnScreen();
+    StatusMsg(QStringLiteral("Ready"));
+}
+
+void TMainSyncForm::prepareWorkFolder()
+{
+    const QString programFolder = DosFs::programFolder();
+    TempFolder = WorkFolderFor(programFolder, IsFixedDrive(programFolder.at(0)),
+                               DosFs::windowsFolder());
+    if (!DosFs::directoryExists(TempFolder))
+        DosFs::createDirectory(TempFolder);
+}
+
+void TMainSyncForm::keepOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize screenSize = screen->geometry().size();
+    const QRect frame = frameGeometry();
+    const WindowPlacement placement = KeepWindowOnScreen(frame.left(), frame.top(), frame.width(),
+                                                         frame.height(), screenSize.width(),
+                                                         screenSize.height());
+    move(placement.left, placement.top);
+}
+
+void TMainSyncForm::Exit1Click()
+{
+    close();
+}
+
+void TMainSyncForm::CloseButtonClick()
+{
+    Exit1Click();
+}
+
+void TMainSyncForm::closeEvent(QCloseEvent *event)
+{
+    if (OperationRunning()) {
+        event->ignore();
+        if (m_closePending)
+            return;
+        // Asked as Stop would ask; the close waits until the stopped operation has returned.
+        StopLevel = slRequested;
+        CheckForStop();
+        if (StopLevel == slConfirmed)
+            m_closePending = true;
+        else
+            StopLevel = slNone;
+        return;
+    }
+    m_closePending = false;
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TMainSyncForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized() && !m_wasMinimized) {
+        m_wasMinimized = true;
+        FormMinimized();
+    } else if (!isMinimized() && m_wasMinimized) {
+        m_wasMinimized = false;
+        FormRestored();
+    }
+}
+
+void TMainSyncForm::FormMinimized()
+{
+    AppMinimized = true;
+    setWindowTitle(ApplicationObject::title());
+}
+
+void TMainSyncForm::FormRestored()
+{
+    AppMinimized = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    setWindowTitle(kMainWindowCaption);
+    ApplicationObject::setTitle(kMainWindowCaption);
+}
+
+void TMainSyncForm::KVHelpMnu2Click()
+{
+    HelpEngine::showContents(DosFs::resolveForRead(ApplicationObject::helpFile()), this);
+}

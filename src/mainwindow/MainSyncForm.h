@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ScreenCursor.h"
+#include "ui_MainSyncForm.h"
+
+#include <QMainWindow>
+
+// The main window. It is declared once here; each subsystem defines the handlers it owns in
+// its own files.
+class TMainSyncForm : public QMainWindow, public Ui::MainSyncFormLayout
+{
+    Q_OBJECT
+
+public:
+    explicit TMainSyncForm(QWidget *parent = nullptr);
+    ~TMainSyncForm() override;
+
+    // Start-up and shut-down
+    void FormCreate();
+    void Exit1Click();
+    void CloseButtonClick();
+    void FormMinimized();
+    void FormRestored();
+    void KVHelpMnu2Click();
+
+    // Status line, busy state and stop poll
+    void StatusMsg(const QString &text);
+    void SetCursor(TCursor cursor);
+    void StopButtonClick();
+    void ShowHints1Click();
+    void ShowApplicationHint(const QString &hint);
+    void UseArrowCursor();
+    void CheckCursor();
+
+    int StopPressCount() const;
+    void SetStopPressCount(int count);
+    // An operation is under way: a busy section was entered and not yet left.
+    bool OperationRunning() const { return m_operationDepth > 0; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectHandlers();
+    void installCursorHandlers();
+    void copyHintsToStatusTips();
+    void applyShowHints(bool checked);
+    bool pressStopByKey(QObject *watched, QEvent *event);
+    void computeWindowSizes();
+    void prepareWorkFolder();
+    void keepOnScreen();
+
+    int m_operationDepth = 0;
+    bool m_closePending = false;
+    bool m_hintHooked = false;
+    bool m_toolTipsEnabled = false;
+    bool m_wasMinimized = false;
+};
+
+extern TMainSyncForm *MainSyncForm;

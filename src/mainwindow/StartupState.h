@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The work folder, without a trailing backslash.
+extern QString TempFolder;
+// Window sizes computed from the layout at start-up.
+extern qint16 FormWidth;
+extern qint16 CompactHeight;
+extern qint16 ExpandedHeight;
+extern bool AppMinimized;
+
+extern const QString kMainWindowCaption;
+
+// 1 while start-up loads the settings, 2 while "Load Default Settings" does, else 0.
+int SettingsLoading();
+void SetSettingsLoading(int value);
+int SavedMainLeft();
+void SetSavedMainLeft(int left);
+
+// Where the work folder lives: in the program's folder on a fixed disk, else in the Windows folder.
+QString WorkFolderFor(const QString &programFolder, bool programOnFixedDisk,
+                      const QString &windowsFolder);
+
+struct WindowPlacement
+{
+    int left;
+    int top;
+};
+// Pulls a window that lies partly off the screen back onto it.
+WindowPlacement KeepWindowOnScreen(int left, int top, int width, int height, int screenWidth,
+                                   int screenHeight);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+enum TStopLevel : qint16 {
+    slNone = 0,
+    slRequested = 1,
+    slConfirmed = 2,
+    slSilent = 25,
+};
+
+extern qint16 StopLevel;
+// Nesting count of busy sections; never below 0.
+extern qint16 BusyCount;
+
+// The stop poll every long loop calls once per item; above 0 means stop now.
+qint16 CheckForStop();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One line of a report page: the text it shows and saves, and the exact values it was made from.
+// Code that acts on a line uses the kept values, never fields read back out of the text.
+struct TReportLine
+{
+    QString Text;
+    QString Name;
+    QString Folder;
+    qint64 Size = 0;
+    QString Date;
+    QString Reason;
+    bool IsFolder = false;
+};

@@ -29,6 +29,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     connectHandlers();
     installCursorHandlers();
     qApp->installEventFilter(this);
+    FormCreate();
 }
 
 TMainSyncForm::~TMainSyncForm()

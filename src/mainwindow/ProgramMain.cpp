@@ -1,0 +1,50 @@
+#include "mainwindow/ProgramMain.h"
+
+#include "compression/PassWordCheckForm.h"
+#include "engine/FileDelTimer.h"
+#include "engine/ReplicateForm.h"
+#include "mainwindow/DelayTimer.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/ApplicationObject.h"
+#include "platform/LocaleFormats.h"
+#include "reporting/ReportForm1.h"
+
+#include <QApplication>
+#include <QFont>
+
+void CreateProgramWindows()
+{
+    // The main window's creation step runs before the other windows exist.
+    new TMainSyncForm;
+    new TDelayTimer;
+    new TFileDelTimer;
+    new TReportForm1;
+    new TReplicateForm;
+    new TPassWordCheckForm;
+}
+
+void DestroyProgramWindows()
+{
+    delete PassWordCheckForm;
+    delete ReplicateForm;
+    delete ReportForm1;
+    delete FileDelTimer;
+    delete DelayTimer;
+    delete MainSyncForm;
+}
+
+int ProgramMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    LocaleFormats::load();
+    ApplicationObject::setTitle(QStringLiteral("Koravine 3.4 for WIN 3.1"));
+    ApplicationObject::setHelpFile(QStringLiteral("KVHELP16.HLP"));
+
+    CreateProgramWindows();
+    QCoreApplication::processEvents();
+    MainSyncForm->show();
+    QApplication::exec();
+    DestroyProgramWindows();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui_ReportForm1.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QListView;
+class ReportPages;
+
+// The report window: six pages of lines with their item counts and size totals.
+class TReportForm1 : public QMainWindow, public Ui::ReportForm1Layout
+{
+    Q_OBJECT
+
+public:
+    explicit TReportForm1(QWidget *parent = nullptr);
+    ~TReportForm1() override;
+
+    void FormCreate();
+
+    ReportPages *pages() const { return m_pages; }
+    QListView *GetActiveReportList(int page) const;
+    QLabel *ItemCountLabel(int page) const;
+    QLabel *SizeTotalLabel(int page) const;
+
+private:
+    void showTotals(int page);
+    void showArchiveState(int page);
+
+    ReportPages *m_pages = nullptr;
+};
+
+extern TReportForm1 *ReportForm1;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/DosAttributes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+struct FileSpec
+{
+    qint64 size = 0;
+    QByteArray content;         // written instead of 'size' bytes when not empty
+    std::optional<qint32> time; // DOS date-time; unset keeps the time of writing
+    int attr = DosFs::faArchive;
+};
+
+// Makes a file at a DOS path, its folders as needed, with size or content, DOS time and
+// attributes in one call; returns its host path (empty, and the test fails, when it could
+// not be made).
+QString makeFile(const QString &dosPath, const FileSpec &spec = {});
+
+// Makes a folder and its parents; attributes other than folder only when given.
+QString makeFolder(const QString &dosPath, std::optional<int> attr = std::nullopt);

@@ -11,9 +11,15 @@ const char header[] = "# Drive letters of removable and network media: letter=me
 
 } // namespace
 
-DriveLetterMemory DriveLetterMemory::load(const QString &file)
+DriveLetterMemory::DriveLetterMemory(QChar first, QChar last)
+    : m_first(first)
+    , m_last(last)
 {
-    DriveLetterMemory memory;
+}
+
+DriveLetterMemory DriveLetterMemory::load(const QString &file, QChar first, QChar last)
+{
+    DriveLetterMemory memory(first, last);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return memory;
@@ -23,7 +29,7 @@ DriveLetterMemory DriveLetterMemory::load(const QString &file)
             continue;
         const QChar letter = line.at(0).toUpper();
         const QString identity = line.mid(2);
-        if (letter < QLatin1Char('A') || letter > QLatin1Char('Z') || identity.isEmpty())
+        if (letter < first || letter > last || identity.isEmpty())
             continue;
         // A damaged file may name a medium twice; its first letter wins.
         if (memory.m_identities.contains(letter) || memory.letterOf(identity))
@@ -56,12 +62,12 @@ std::optional<QChar> DriveLetterMemory::letterOf(const QString &identity) const
     return std::nullopt;
 }
 
-std::optional<QChar> DriveLetterMemory::assign(const QString &identity, QChar first, QChar last)
+std::optional<QChar> DriveLetterMemory::assign(const QString &identity)
 {
     // A line break would split the entry when the file is read back.
     if (identity.contains(QLatin1Char('\n')))
         return std::nullopt;
-    for (char16_t letter = first.unicode(); letter <= last.unicode(); ++letter) {
+    for (char16_t letter = m_first.unicode(); letter <= m_last.unicode(); ++letter) {
         if (m_identities.contains(QChar(letter)))
             continue;
         m_identities.insert(QChar(letter), identity);

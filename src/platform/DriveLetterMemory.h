@@ -11,14 +11,19 @@
 class DriveLetterMemory
 {
 public:
+    // Media get letters from first to last; an entry outside them in the file is dropped.
     // A missing or unreadable file is an empty memory.
-    static DriveLetterMemory load(const QString &file);
+    static DriveLetterMemory load(const QString &file, QChar first, QChar last);
     bool save(const QString &file) const;
 
     std::optional<QChar> letterOf(const QString &identity) const;
-    // Gives the medium the first letter from first to last that no medium holds.
-    std::optional<QChar> assign(const QString &identity, QChar first, QChar last);
+    // Gives the medium the first letter that no medium holds.
+    std::optional<QChar> assign(const QString &identity);
 
 private:
+    DriveLetterMemory(QChar first, QChar last);
+
+    QChar m_first;
+    QChar m_last;
     QMap<QChar, QString> m_identities; // letter -> medium
 };

@@ -150,7 +150,7 @@ DriveTable DriveTable::fromMounts(const QString &mountsText, const QString &home
     table.setDrive(QLatin1Char('C'), home, DriveType::Fixed);
     table.setDrive(QLatin1Char('Z'), QStringLiteral("/"), DriveType::Fixed);
 
-    DriveLetterMemory memory = DriveLetterMemory::load(memoryFile);
+    DriveLetterMemory memory = DriveLetterMemory::load(memoryFile, QLatin1Char('D'), QLatin1Char('Y'));
     bool memoryChanged = false;
     QSet<QString> seen;
     for (const DosFs::MountEntry &entry : DosFs::parseMountTable(mountsText)) {
@@ -164,7 +164,7 @@ DriveTable DriveTable::fromMounts(const QString &mountsText, const QString &home
 
         std::optional<QChar> letter = memory.letterOf(identity);
         if (!letter) {
-            letter = memory.assign(identity, QLatin1Char('D'), QLatin1Char('Y'));
+            letter = memory.assign(identity);
             memoryChanged = memoryChanged || letter.has_value();
         }
         if (!letter || table.drive(*letter))

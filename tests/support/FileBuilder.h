@@ -7,6 +7,10 @@
 
 #include <optional>
 
+// Callers name only the fields they need ({.size = 10, .attr = 33}); GCC 12 warns about the
+// others even though designated initializers leave them to their defaults on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 struct FileSpec
 {
     qint64 size = 0;

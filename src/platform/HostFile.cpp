@@ -67,17 +67,19 @@ FolderEntries readFolder(const QString &hostFolder)
         entries.error = errno;
         return entries;
     }
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
+    for (;;) {
+        // readdir signals a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            entries.error = errno;
+            break;
+        }
         const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == "..")
-            continue;
-        if (!nameRoundTrips(raw))
+        if (raw == "." || raw == ".." || !nameRoundTrips(raw))
             continue;
         entries.names.append(QFile::decodeName(raw));
     }
-    // readdir signals a failure only through errno.
-    entries.error = errno;
     ::closedir(dir);
     if (entries.error)
         entries.names.clear();

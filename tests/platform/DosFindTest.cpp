@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -174,12 +175,16 @@ TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
     EXPECT_EQ(search.entries[2].Size, 7) << "a link to a file is found as that file";
 }
 
-TEST_F(DosFindTest, NeverListsANameThatHoldsABackslash)
+TEST_F(DosFindTest, NeverListsANameThatCannotBeNamedAgain)
 {
     makeFile(QStringLiteral("C:\\DATA\\GOOD.TXT"));
-    QFile odd(drives.hostPath(QStringLiteral("C:\\DATA")) + QStringLiteral("/BAD\\NAME.TXT"));
-    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
-    odd.close();
+    const QByteArray folder = QFile::encodeName(drives.hostPath(QStringLiteral("C:\\DATA")));
+    // A backslash cannot stand in a DOS name; bytes that are no UTF-8 do not survive a QString.
+    for (const QByteArray &name : {QByteArray("BAD\\NAME.TXT"), QByteArray("LATIN\xE9.TXT")}) {
+        const int fd = ::open((folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
     EXPECT_EQ(searchAll(QStringLiteral("C:\\DATA\\*.*"), faAnyFile).names(),
               (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("GOOD.TXT")}));
 }

@@ -195,4 +195,23 @@ TEST_F(DriveLetterMemoryTest, ADamagedMemoryNeverGivesOneLetterTwice)
     EXPECT_EQ(folderOf(table, 'F'), QStringLiteral("/mnt/c"));
 }
 
+TEST(DriveTable, TheHostTableMapsHomeAndRoot)
+{
+    QTemporaryDir dataHome;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    const bool hadPrevious = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+
+    const DriveTable table = DriveTable::fromHost();
+    ASSERT_TRUE(table.drive(QLatin1Char('C')));
+    EXPECT_EQ(table.drive(QLatin1Char('C'))->hostFolder, QDir::homePath());
+    ASSERT_TRUE(table.drive(QLatin1Char('Z')));
+    EXPECT_EQ(table.drive(QLatin1Char('Z'))->hostFolder, QStringLiteral("/"));
+
+    if (hadPrevious)
+        qputenv("XDG_DATA_HOME", previous);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace

@@ -11,19 +11,19 @@
 
 namespace {
 
-QByteArray contentOf(const FileSpec &spec)
+QByteArray contentOf(const FileProperties &properties)
 {
-    if (!spec.content.isEmpty())
-        return spec.content;
-    QByteArray data(spec.size, Qt::Uninitialized);
-    for (qint64 i = 0; i < spec.size; ++i)
+    if (!properties.content.isEmpty())
+        return properties.content;
+    QByteArray data(properties.size, Qt::Uninitialized);
+    for (qint64 i = 0; i < properties.size; ++i)
         data[i] = char('a' + i % 26);
     return data;
 }
 
 } // namespace
 
-QString makeFile(const QString &dosPath, const FileSpec &spec)
+QString makeFile(const QString &dosPath, const FileProperties &properties)
 {
     const QString path = DosFs::resolveForWrite(dosPath);
     if (path.isEmpty()) {
@@ -32,15 +32,15 @@ QString makeFile(const QString &dosPath, const FileSpec &spec)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    const QByteArray data = contentOf(spec);
+    const QByteArray data = contentOf(properties);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
         ADD_FAILURE() << "cannot write " << path.toStdString();
         return {};
     }
     file.close();
-    if (spec.time && !DosFs::fileSetDate(dosPath, *spec.time))
+    if (properties.time && !DosFs::fileSetDate(dosPath, *properties.time))
         ADD_FAILURE() << "cannot set the time of " << path.toStdString();
-    if (!DosFs::fileSetAttr(dosPath, spec.attr))
+    if (!DosFs::fileSetAttr(dosPath, properties.attr))
         ADD_FAILURE() << "cannot set the attributes of " << path.toStdString();
     return path;
 }

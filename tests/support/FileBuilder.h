@@ -11,7 +11,7 @@
 // others even though designated initializers leave them to their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-struct FileSpec
+struct FileProperties
 {
     qint64 size = 0;
     QByteArray content;         // written instead of 'size' bytes when not empty
@@ -22,7 +22,7 @@ struct FileSpec
 // Makes a file at a DOS path, its folders as needed, with size or content, DOS time and
 // attributes in one call; returns its host path (empty, and the test fails, when it could
 // not be made).
-QString makeFile(const QString &dosPath, const FileSpec &spec = {});
+QString makeFile(const QString &dosPath, const FileProperties &properties = {});
 
 // Makes a folder and its parents; attributes other than folder only when given.
 QString makeFolder(const QString &dosPath, std::optional<int> attr = std::nullopt);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/DriveTable.h"
+
+#include <QString>
+
+// File and folder operations on DOS paths. Look-ups find a name without regard to case;
+// whatever writes, renames or deletes takes the last name exactly as given, so "a.txt" and
+// "A.TXT" stay two files. A failed call leaves its DOS error code in lastError().
+namespace DosFs {
+
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+
+bool fileExists(const QString &dosPath);      // a regular file, or a link to one
+bool directoryExists(const QString &dosPath); // a folder, or a link to one
+bool createDirectory(const QString &dosPath);
+bool removeDirectory(const QString &dosPath); // an empty folder; never a drive's root
+// Deletes a file; a link is removed as itself. A read-only file is refused (5), as on DOS.
+bool deleteFile(const QString &dosPath);
+// Renames a file or folder; never replaces an existing target (80).
+bool renameFile(const QString &fromDosPath, const QString &toDosPath);
+qint64 fileSize(const QString &dosPath); // -1 when it is no file
+bool isSymLink(const QString &dosPath);
+
+// The in-use test: 0 when the file can be opened as asked, else a DOS error code
+// (2 no such file, 3 no such folder, 5 access denied or read-only, 32 in use).
+int openFileTest(const QString &dosPath, OpenMode mode);
+
+// Gives the target the source's permission bits (mode & 0777, never set-id or sticky bits),
+// less every write bit when readOnly, with the owner's write bit when not.
+// A target that is a link is left alone.
+bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosPath,
+                         bool readOnly);
+
+// Free bytes for an ordinary user on a drive: 0 the program folder's drive, 1 A:, 3 C:;
+// -1 when unknown.
+qint64 diskFree(int drive);
+
+// The type of a drive: 0 A:, 2 C:.
+DriveType driveType(int drive);
+
+// True only for an upper-case A to Z whose drive is a fixed disk.
+bool isFixedDrive(QChar letter);
+
+} // namespace DosFs

@@ -1,0 +1,147 @@
+#include "platform/DosFind.h"
+
+#include "platform/DosAttributes.h"
+#include "platform/DosErrors.h"
+#include "platform/DosMask.h"
+#include "platform/DosPath.h"
+#include "platform/DosTime.h"
+#include "platform/HostAttributes.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+using namespace DosFs;
+
+struct FolderAndMask
+{
+    QString folder;
+    QString mask;
+};
+
+std::optional<FolderAndMask> splitMask(const QString &dosPathWithMask)
+{
+    const qsizetype slash = std::max(dosPathWithMask.lastIndexOf(QLatin1Char('\\')),
+                                     dosPathWithMask.lastIndexOf(QLatin1Char('/')));
+    if (slash >= 0)
+        return FolderAndMask{dosPathWithMask.left(slash + 1), dosPathWithMask.mid(slash + 1)};
+    if (dosPathWithMask.size() >= 2 && dosPathWithMask.at(1) == QLatin1Char(':'))
+        return FolderAndMask{dosPathWithMask.left(2) + QLatin1Char('\\'), dosPathWithMask.mid(2)};
+    return std::nullopt;
+}
+
+int folderError(int err)
+{
+    return err == ENOENT ? int(dePathNotFound) : errnoToDosError(err);
+}
+
+bool lessByName(const TSearchRec &a, const TSearchRec &b)
+{
+    const int folded = a.Name.compare(b.Name, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.Name < b.Name;
+}
+
+bool attributesAsked(int attr, int attrMask)
+{
+    for (const int bit : {int(faHidden), int(faSystem), int(faDirectory)}) {
+        if ((attr & bit) && !(attrMask & bit))
+            return false;
+    }
+    return true;
+}
+
+// The entry as a search shows it, or nullopt for what a search never returns.
+std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &name)
+{
+    const QString path = Host::joinPath(hostFolder, name);
+    const Host::FileStatus own = Host::linkStatus(path);
+    if (!own.exists)
+        return std::nullopt;
+    const Host::FileStatus status = own.isLink ? Host::targetStatus(path) : own;
+    if (!status.exists || !(status.isRegular || status.isDir))
+        return std::nullopt;
+    // Following a folder link could loop, or lead a deletion out of its folder.
+    if (own.isLink && status.isDir)
+        return std::nullopt;
+    const qint64 size = status.isDir ? 0 : status.size;
+    return TSearchRec{name, size, hostTimeToDos(status.mtime), Host::dosAttributes(path, status)};
+}
+
+std::optional<TSearchRec> dotEntry(const QString &hostFolder, const QString &name)
+{
+    const Host::FileStatus status = Host::targetStatus(Host::joinPath(hostFolder, name));
+    if (!status.exists)
+        return std::nullopt;
+    return TSearchRec{name, 0, hostTimeToDos(status.mtime), faDirectory};
+}
+
+} // namespace
+
+int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRec &rec)
+{
+    close();
+    const std::optional<FolderAndMask> parts = splitMask(dosPathWithMask);
+    if (!parts) {
+        setLastError(dePathNotFound);
+        return dePathNotFound;
+    }
+    const DosLocation location = locateDosPath(parts->folder);
+    const QString hostFolder = resolveForRead(parts->folder);
+    if (hostFolder.isEmpty()) {
+        setLastError(location.error);
+        return location.error;
+    }
+    const Host::FileStatus folderStatus = Host::targetStatus(hostFolder);
+    if (!folderStatus.exists || !folderStatus.isDir) {
+        const int error = folderStatus.exists ? int(dePathNotFound) : folderError(folderStatus.error);
+        setLastError(error);
+        return error;
+    }
+    const Host::FolderEntries entries = Host::readFolder(hostFolder);
+    if (entries.error) {
+        // An unreadable folder is a failure, never an empty one.
+        const int error = folderError(entries.error);
+        setLastError(error);
+        return error;
+    }
+
+    QList<TSearchRec> dots;
+    // A drive's root has no "." and "..", as on DOS.
+    if ((attrMask & faDirectory) && !location.components.isEmpty()) {
+        for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
+            if (!matchesMask(name, parts->mask))
+                continue;
+            if (const std::optional<TSearchRec> entry = dotEntry(hostFolder, name))
+                dots.append(*entry);
+        }
+    }
+    for (const QString &name : entries.names) {
+        // A name with a backslash cannot be named in DOS form.
+        if (name.contains(QLatin1Char('\\')) || !matchesMask(name, parts->mask))
+            continue;
+        const std::optional<TSearchRec> entry = searchEntry(hostFolder, name);
+        if (entry && attributesAsked(entry->Attr, attrMask))
+            m_entries.append(*entry);
+    }
+    std::sort(m_entries.begin(), m_entries.end(), lessByName);
+    m_entries = dots + m_entries;
+    return findNext(rec);
+}
+
+int DosFinder::findNext(TSearchRec &rec)
+{
+    if (m_next >= m_entries.size()) {
+        setLastError(deNoMoreFiles);
+        return deNoMoreFiles;
+    }
+    rec = m_entries.at(m_next++);
+    setLastError(deNone);
+    return deNone;
+}
+
+void DosFinder::close()
+{
+    m_entries.clear();
+    m_next = 0;
+}

@@ -1,0 +1,91 @@
+#include "platform/DosTime.h"
+
+#include "platform/DosErrors.h"
+#include "platform/DosPath.h"
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace DosFs {
+
+namespace {
+
+constexpr int firstYear = 1980;
+constexpr int lastYear = 2107;
+
+quint32 packFields(const QDate &date, const QTime &time)
+{
+    return quint32(date.year() - firstYear) << 25 | quint32(date.month()) << 21
+        | quint32(date.day()) << 16 | quint32(time.hour()) << 11 | quint32(time.minute()) << 5
+        | quint32(time.second() / 2);
+}
+
+} // namespace
+
+qint32 dateTimeToDos(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return 0;
+    const QDateTime local = dateTime.toLocalTime();
+    const QDate date = local.date();
+    if (date.year() < firstYear)
+        return firstDosStamp;
+    if (date.year() > lastYear)
+        return lastDosStamp;
+    return qint32(packFields(date, local.time()));
+}
+
+QDateTime dosToDateTime(qint32 stamp)
+{
+    const quint32 bits = quint32(stamp);
+    const QDate date(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
+    const int hour = int(bits >> 11 & 0x1F);
+    const int minute = int(bits >> 5 & 0x3F);
+    const int second = int(bits & 0x1F) * 2;
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return {};
+    return QDateTime(date, QTime(hour, minute, second), Qt::LocalTime);
+}
+
+qint32 hostTimeToDos(qint64 unixSeconds)
+{
+    return dateTimeToDos(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime));
+}
+
+qint32 fileAge(const QString &dosPath)
+{
+    const QString path = resolveForRead(dosPath);
+    if (path.isEmpty())
+        return -1;
+    const Host::FileStatus status = Host::targetStatus(path);
+    if (!status.exists) {
+        setLastError(errnoToDosError(status.error));
+        return -1;
+    }
+    setLastError(deNone);
+    return hostTimeToDos(status.mtime);
+}
+
+bool fileSetDate(const QString &dosPath, qint32 stamp)
+{
+    const QDateTime dateTime = dosToDateTime(stamp);
+    if (!dateTime.isValid()) {
+        setLastError(deInvalidParameter);
+        return false;
+    }
+    const QString path = resolveForWrite(dosPath);
+    if (path.isEmpty())
+        return false;
+    const qint64 seconds = dateTime.toSecsSinceEpoch();
+    const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    if (::utimensat(AT_FDCWD, Host::encodeName(path).constData(), times, 0) != 0) {
+        setLastError(errnoToDosError(errno));
+        return false;
+    }
+    setLastError(deNone);
+    return true;
+}
+
+} // namespace DosFs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// DOS date-time stamps: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour,
+// 10-5 minute, 4-0 seconds / 2, in local time. Stamps compare as signed 32-bit numbers,
+// so those of 2044 and later are negative.
+namespace DosFs {
+
+constexpr qint32 firstDosStamp = 0x00210000;             // 1980-01-01 00:00:00
+constexpr qint32 lastDosStamp = qint32(0xFF9FBF7DU);      // 2107-12-31 23:59:58
+
+// Seconds are rounded down to even. A time before 1980 gives the first stamp, one after
+// 2107 the last; an invalid date-time gives 0, which is no valid stamp.
+qint32 dateTimeToDos(const QDateTime &dateTime);
+
+// The local date-time of a stamp; an invalid QDateTime when its fields form no date and time.
+QDateTime dosToDateTime(qint32 stamp);
+
+qint32 hostTimeToDos(qint64 unixSeconds);
+
+// The stamp of a file's modification time (through a link, the target's); -1 on failure.
+qint32 fileAge(const QString &dosPath);
+
+// Sets the modification and access times of the file named exactly (a link's target).
+bool fileSetDate(const QString &dosPath, qint32 stamp);
+
+} // namespace DosFs

@@ -1,0 +1,106 @@
+#include "platform/HostFile.h"
+
+#include "platform/FaultInjection.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace DosFs::Host {
+
+namespace {
+
+FileStatus fromStat(int result, const struct stat &st)
+{
+    FileStatus status;
+    if (result != 0) {
+        status.error = errno;
+        return status;
+    }
+    status.exists = true;
+    status.isLink = S_ISLNK(st.st_mode);
+    status.isDir = S_ISDIR(st.st_mode);
+    status.isRegular = S_ISREG(st.st_mode);
+    status.mode = st.st_mode;
+    status.size = st.st_size;
+    status.mtime = st.st_mtim.tv_sec;
+    return status;
+}
+
+} // namespace
+
+QByteArray encodeName(const QString &hostPath)
+{
+    return QFile::encodeName(hostPath);
+}
+
+bool nameRoundTrips(const QByteArray &rawName)
+{
+    return QFile::encodeName(QFile::decodeName(rawName)) == rawName;
+}
+
+FileStatus linkStatus(const QString &hostPath)
+{
+    struct stat st;
+    const int result = ::lstat(encodeName(hostPath).constData(), &st);
+    return fromStat(result, st);
+}
+
+FileStatus targetStatus(const QString &hostPath)
+{
+    struct stat st;
+    const int result = ::stat(encodeName(hostPath).constData(), &st);
+    return fromStat(result, st);
+}
+
+FolderEntries readFolder(const QString &hostFolder)
+{
+    FolderEntries entries;
+    if (const int fault = folderReadFault(hostFolder)) {
+        entries.error = fault;
+        return entries;
+    }
+    DIR *dir = ::opendir(encodeName(hostFolder).constData());
+    if (!dir) {
+        entries.error = errno;
+        return entries;
+    }
+    for (;;) {
+        // readdir signals a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            entries.error = errno;
+            break;
+        }
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == ".." || !nameRoundTrips(raw))
+            continue;
+        entries.names.append(QFile::decodeName(raw));
+    }
+    ::closedir(dir);
+    if (entries.error)
+        entries.names.clear();
+    return entries;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString fileName(const QString &hostPath)
+{
+    return hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool ownerMayWrite(mode_t mode)
+{
+    return (mode & S_IWUSR) != 0;
+}
+
+} // namespace DosFs::Host

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// Thin wrappers over the host's file calls, shared by the DosFs files.
+namespace DosFs::Host {
+
+struct FileStatus
+{
+    bool exists = false;
+    bool isLink = false;
+    bool isDir = false;
+    bool isRegular = false;
+    mode_t mode = 0;
+    qint64 size = 0;
+    qint64 mtime = 0; // seconds since the epoch
+    int error = 0;    // errno when it does not exist
+};
+
+QByteArray encodeName(const QString &hostPath);
+
+// False for a host name that does not survive decoding and encoding (not valid UTF-8):
+// such a name cannot be named again from its QString.
+bool nameRoundTrips(const QByteArray &rawName);
+
+FileStatus linkStatus(const QString &hostPath);   // lstat
+FileStatus targetStatus(const QString &hostPath); // stat, follows links
+
+// The folder's entry names (without "." and ".."), or the errno of the failure.
+struct FolderEntries
+{
+    QStringList names;
+    int error = 0;
+};
+FolderEntries readFolder(const QString &hostFolder);
+
+QString joinPath(const QString &folder, const QString &name);
+QString fileName(const QString &hostPath);
+
+bool ownerMayWrite(mode_t mode);
+
+} // namespace DosFs::Host

@@ -13,8 +13,9 @@ bool batchRowsFollow()
 {
     if (!MainSyncForm || !MainSyncForm->RunBatchList->isChecked())
         return false;
+    // The grid's header is not one of its rows: the first item is row 0.
     const int row = MainSyncForm->BatchSyncGrid->currentRow();
-    return row > 0 && row < MainSyncForm->BatchSyncGrid->rowCount() - 1;
+    return row >= 0 && row < MainSyncForm->BatchSyncGrid->rowCount() - 1;
 }
 
 } // namespace

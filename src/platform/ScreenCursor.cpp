@@ -1,5 +1,6 @@
 #include "platform/ScreenCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace {

@@ -1,0 +1,117 @@
+#include "support/app/AppWindows.h"
+
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
+#include "platform/ApplicationObject.h"
+#include "platform/DosFileOps.h"
+#include "platform/ProgramFolders.h"
+#include "reporting/ReportForm1.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+TEST(Startup, MainWindowComesUpReady)
+{
+    AppWindows app;
+    TMainSyncForm *form = MainSyncForm;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Koravine Version 3.4 for Win3.x");
+    EXPECT_EQ(ApplicationObject::title(), "Koravine Version 3.4 for Win3.x");
+    EXPECT_EQ(form->StatusPanel->text(), "Ready");
+    EXPECT_FALSE(form->StopButton->isEnabled());
+    EXPECT_FALSE(form->UpdateBatchItem->isEnabled());
+
+    const QStringList topTabs = {"Folder Selection", "Synchronize", "Build Batch Lists"};
+    const QStringList bottomTabs = {"File Options", "Compression", "Reporting", "Run Batch Lists"};
+    ASSERT_EQ(form->TabSet1->count(), topTabs.size());
+    for (int i = 0; i < topTabs.size(); ++i)
+        EXPECT_EQ(form->TabSet1->tabText(i), topTabs[i]);
+    ASSERT_EQ(form->TabSet2->count(), bottomTabs.size());
+    for (int i = 0; i < bottomTabs.size(); ++i)
+        EXPECT_EQ(form->TabSet2->tabText(i), bottomTabs[i]);
+}
+
+TEST(Startup, WindowSizesComeFromTheLayout)
+{
+    AppWindows app;
+    EXPECT_EQ(FormWidth, 529);
+    EXPECT_EQ(CompactHeight, 264);
+    EXPECT_EQ(ExpandedHeight, 427);
+    EXPECT_EQ(MainSyncForm->width(), 529);
+}
+
+TEST(Startup, HelpFileLiesBesideTheProgram)
+{
+    AppWindows app;
+    EXPECT_EQ(ApplicationObject::helpFile(), "C:\\KORAVINE\\KVHelp16.HLP");
+}
+
+TEST(Startup, WorkFolderIsMadeInTheProgramFolder)
+{
+    AppWindows app;
+    EXPECT_EQ(TempFolder, "C:\\KORAVINE\\KVTEMP00");
+    EXPECT_TRUE(QFileInfo(app.programFolderHost() + "/KVTEMP00").isDir());
+}
+
+TEST(Startup, WorkFolderRule)
+{
+    EXPECT_EQ(WorkFolderFor("C:\\KV\\", true, "C:\\WINDOWS"), "C:\\KV\\KVTEMP00");
+    // A program on a network or removable drive keeps its work folder in the Windows folder.
+    EXPECT_EQ(WorkFolderFor("E:\\KV\\", false, "C:\\WINDOWS"), "C:\\WINDOWS\\KVTEMP00");
+}
+
+TEST(Startup, ProgramOnARemovableDriveWorksInTheWindowsFolder)
+{
+    TempDrives drives({{'C'}, {'E', DriveType::Removable}});
+    QDir().mkpath(drives.root('E') + "/KV");
+    DosFs::setExecutableFolderOverride(drives.root('E') + "/KV");
+    const QString programFolder = DosFs::programFolder();
+    DosFs::setExecutableFolderOverride({});
+    ASSERT_EQ(programFolder, "E:\\KV\\");
+    EXPECT_FALSE(IsFixedDrive(programFolder.at(0)));
+}
+
+TEST(Startup, WindowIsPulledBackOntoTheScreen)
+{
+    const struct {
+        int left, top;
+        int expectedLeft, expectedTop;
+    } cases[] = {
+        {50, 100, 50, 100},
+        {2000, 100, 1024 - 529, 100},   // right edge meets the screen's right edge
+        {-30, -10, 0, 0},
+        {50, 500, 50, 768 - 427 - 25},  // too tall for the space below: moved up
+    };
+    for (const auto &c : cases) {
+        const WindowPlacement placement = KeepWindowOnScreen(c.left, c.top, 529, 427, 1024, 768);
+        EXPECT_EQ(placement.left, c.expectedLeft) << c.left << "," << c.top;
+        EXPECT_EQ(placement.top, c.expectedTop) << c.left << "," << c.top;
+    }
+}
+
+TEST(Startup, ReportWindowStartsEmptyWithItsCaption)
+{
+    AppWindows app;
+    ASSERT_NE(ReportForm1, nullptr);
+    EXPECT_EQ(ReportForm1->windowTitle(), "Koravine - Expanded Reporting Screen");
+    EXPECT_EQ(ReportForm1->TabbedNotebook1->currentIndex(), 0);
+    EXPECT_EQ(ReportForm1->AddedItemCount->text(), "0");
+    EXPECT_EQ(ReportForm1->MessagesItemCount->text(), "0");
+    EXPECT_EQ(ReportForm1->pos(), QPoint(0, 0));
+}
+
+TEST(Startup, MinimizeAndRestoreTrackTheTitle)
+{
+    AppWindows app;
+    MainSyncForm->show();
+    MainSyncForm->FormMinimized();
+    EXPECT_TRUE(AppMinimized);
+    ApplicationObject::setTitle("5 files copied");
+    MainSyncForm->FormRestored();
+    EXPECT_FALSE(AppMinimized);
+    EXPECT_EQ(ApplicationObject::title(), "Koravine Version 3.4 for Win3.x");
+    EXPECT_EQ(MainSyncForm->windowTitle(), "Koravine Version 3.4 for Win3.x");
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+// The system's date, time and number formats, taken once at start-up as the program took
+// them from the Windows settings. Numbers are written with ASCII digits and the locale's
+// separators, grouped by three, as Delphi's formatting did.
+class LocaleFormats
+{
+public:
+    explicit LocaleFormats(const QLocale &locale);
+
+    // Takes the formats of QLocale() (the system's locale unless a default was set).
+    static void load();
+    // The formats taken by the last load(); those of QLocale() at first use before any load().
+    static const LocaleFormats &current();
+
+    QString shortDateFormat() const { return m_shortDateFormat; }
+    // The locale's long time format without its time-zone part.
+    QString longTimeFormat() const { return m_longTimeFormat; }
+    QChar dateSeparator() const { return m_dateSeparator; }
+    QChar thousandSeparator() const { return m_thousandSeparator; }
+    QChar decimalSeparator() const { return m_decimalSeparator; }
+
+    QString dateToStr(QDate date) const;
+    QString timeToStr(QTime time) const;
+    // The date, a blank and the time; the time is left out at midnight exactly.
+    QString dateTimeToStr(const QDateTime &dateTime) const;
+
+    // Reads a date written in the order of the short date format: day, month and year as
+    // numbers with any separators between them; without a year the current year is taken.
+    // A year of one or two digits is 1980-2079 (80-99 are 1980-1999, 00-79 are 2000-2079),
+    // which keeps every DOS date up to 2079 unambiguous. *ok is false for anything else.
+    QDate strToDate(const QString &text, bool *ok = nullptr) const;
+    // A date as strToDate() reads it, optionally followed by a blank and a time
+    // ("13:05", "1:05:09 PM").
+    QDateTime strToDateTime(const QString &text, bool *ok = nullptr) const;
+
+    // Two decimals and thousands separators ("1,234.50"), as Format('%.2n').
+    QString formatFloat2(double value) const;
+    // Up to 15 significant digits, no decimal point for a whole number and no thousands
+    // separators ("512", "1.5"); scientific ("1E15", "1E-5") from 1E15 on and below 0.0001.
+    QString formatGeneral(double value) const;
+
+private:
+    QLocale m_locale;
+    QString m_shortDateFormat;
+    QString m_longTimeFormat;
+    QChar m_dateSeparator;
+    QChar m_thousandSeparator;
+    QChar m_decimalSeparator;
+};

@@ -13,7 +13,7 @@ namespace {
 
 struct SourceState
 {
-    ZipEntrySourceSpec spec;
+    ZipEntryInput input;
     int fd = -1;
     qint64 done = 0;
     bool startReported = false;
@@ -30,10 +30,10 @@ zip_int64_t openFile(SourceState *state)
 {
     if (!state->startReported) {
         state->startReported = true;
-        if (state->spec.started && !state->spec.started())
+        if (state->input.started && !state->input.started())
             return fail(state, ZIP_ER_CANCELLED);
     }
-    const QByteArray path = QFile::encodeName(state->spec.hostPath);
+    const QByteArray path = QFile::encodeName(state->input.hostPath);
     state->fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (state->fd < 0)
         return fail(state, ZIP_ER_OPEN, errno);
@@ -43,7 +43,7 @@ zip_int64_t openFile(SourceState *state)
 
 zip_int64_t readFile(SourceState *state, void *data, zip_uint64_t length)
 {
-    const qint64 left = state->spec.size - state->done;
+    const qint64 left = state->input.size - state->done;
     const size_t wanted = size_t(qMin<qint64>(left, qint64(qMin<zip_uint64_t>(length, 1 << 20))));
     ssize_t got = 0;
     do {
@@ -52,7 +52,7 @@ zip_int64_t readFile(SourceState *state, void *data, zip_uint64_t length)
     if (got < 0)
         return fail(state, ZIP_ER_READ, errno);
     state->done += got;
-    if (state->spec.progressed && !state->spec.progressed(state->done))
+    if (state->input.progressed && !state->input.progressed(state->done))
         return fail(state, ZIP_ER_CANCELLED);
     return got;
 }
@@ -71,8 +71,8 @@ zip_int64_t statFile(SourceState *state, void *data, zip_uint64_t length)
     auto *st = static_cast<zip_stat_t *>(data);
     zip_stat_init(st);
     st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-    st->size = zip_uint64_t(state->spec.size);
-    st->mtime = state->spec.mtime;
+    st->size = zip_uint64_t(state->input.size);
+    st->mtime = state->input.mtime;
     return sizeof(zip_stat_t);
 }
 
@@ -83,8 +83,8 @@ zip_int64_t fileAttributes(SourceState *state, void *data, zip_uint64_t length)
     auto *attributes = static_cast<zip_file_attributes_t *>(data);
     attributes->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM
                          | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
-    attributes->host_system = zip_uint8_t(state->spec.hostSystem);
-    attributes->external_file_attributes = zip_uint32_t(state->spec.attributes & 0xff);
+    attributes->host_system = zip_uint8_t(state->input.hostSystem);
+    attributes->external_file_attributes = zip_uint32_t(state->input.attributes & 0xff);
     return sizeof(zip_file_attributes_t);
 }
 
@@ -122,10 +122,10 @@ zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source
 
 } // namespace
 
-zip_source *createZipEntrySource(zip *archive, ZipEntrySourceSpec spec)
+zip_source *createZipEntrySource(zip *archive, ZipEntryInput input)
 {
     auto *state = new SourceState;
-    state->spec = std::move(spec);
+    state->input = std::move(input);
     zip_error_init(&state->error);
     zip_source_t *source = zip_source_function(archive, callback, state);
     if (source == nullptr) {

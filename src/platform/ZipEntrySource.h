@@ -10,7 +10,7 @@ struct zip;
 struct zip_source;
 
 // What a new entry is made from: a host file, with the time and DOS attributes it gets.
-struct ZipEntrySourceSpec
+struct ZipEntryInput
 {
     QString hostPath;
     qint64 size = 0;      // the bytes taken from the file, at most
@@ -23,7 +23,7 @@ struct ZipEntrySourceSpec
     std::function<bool(qint64 done)> progressed;
 };
 
-// A source that reads the file itself and reports spec.mtime through its stat. An entry gets
+// A source that reads the file itself and reports input.mtime through its stat. An entry gets
 // its time only this way: with libzip 1.7.3 a time set afterwards (zip_file_set_mtime,
 // zip_file_set_dostime) gives a ZipCrypto entry a wrong password check byte.
-zip_source *createZipEntrySource(zip *archive, ZipEntrySourceSpec spec);
+zip_source *createZipEntrySource(zip *archive, ZipEntryInput input);

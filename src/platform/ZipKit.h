@@ -66,9 +66,9 @@ public:
     explicit ZipKit(QObject *parent = nullptr);
     ~ZipKit() override;
 
-    // An empty function puts the default back: identity; hidden for a name that begins with
-    // "." plus archive, read-only without the owner's write permission; read-only as the
-    // owner's missing write permission.
+    // An empty function puts the default back. Resolver: the path as given. Reader: archive,
+    // plus hidden for a name that begins with "." and read-only without the owner's write
+    // permission. Writer: read-only as the missing write permission.
     static void setPathResolver(PathResolver resolver);
     static void setAttributeReader(AttributeReader reader);
     static void setAttributeWriter(AttributeWriter writer);
@@ -126,6 +126,9 @@ public:
     // Entries that are files (folder entries left out); 0 when the archive cannot be read.
     int CountEntries();
 
+    // Both made absolute ("." and ".." resolved, a trailing backslash dropped except after a
+    // drive); the rest of path after base and a backslash, "" when both are equal, else path
+    // made absolute. Compared without case; a relative path stays relative.
     static QString MakeRelativePath(const QString &path, const QString &base);
 
 signals:

@@ -250,13 +250,13 @@ int ZipKit::stageFile(zip_t *archive, const FileToAdd &file, qint64 existingInde
     shown.dosDateTime = file.dosDateTime;
     const bool replacing = existingIndex >= 0;
 
-    ZipEntrySourceSpec spec;
-    spec.hostPath = file.hostPath;
-    spec.size = file.size;
-    spec.mtime = file.mtime;
-    spec.attributes = file.attributes;
-    spec.hostSystem = ZipKitPrivate::hostSystemFor(file.entryName);
-    spec.started = [this, shown, replacing]() {
+    ZipEntryInput input;
+    input.hostPath = file.hostPath;
+    input.size = file.size;
+    input.mtime = file.mtime;
+    input.attributes = file.attributes;
+    input.hostSystem = ZipKitPrivate::hostSystemFor(file.entryName);
+    input.started = [this, shown, replacing]() {
         const QString name = ZipKitNames::eventName(shown.name);
         if (replacing)
             emit Updating(name, shown.size, 0, shown.attributes, shown.dosDateTime);
@@ -264,10 +264,10 @@ int ZipKit::stageFile(zip_t *archive, const FileToAdd &file, qint64 existingInde
             emit Adding(name, shown.size, 0, shown.attributes, shown.dosDateTime);
         return !m_abortRequested;
     };
-    spec.progressed = [this, shown, lastPercent = -1](qint64 done) mutable {
+    input.progressed = [this, shown, lastPercent = -1](qint64 done) mutable {
         return reportProgress(shown, done, &lastPercent);
     };
-    zip_source_t *source = createZipEntrySource(archive, std::move(spec));
+    zip_source_t *source = createZipEntrySource(archive, std::move(input));
     if (source == nullptr)
         return ZipKitPrivate::resultForZipError(zip_get_error(archive));
 

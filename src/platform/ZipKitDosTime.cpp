@@ -4,13 +4,23 @@ namespace ZipKitDosTime {
 
 namespace {
 constexpr qint32 kFirstStamp = (((0 << 9) | (1 << 5) | 1) << 16); // 1980-01-01 00:00:00
-}
+constexpr int kLastYear = 80 + 127;                                 // 2107
+} // namespace
 
 qint32 fromTime(time_t time)
 {
     struct tm local = {};
     if (localtime_r(&time, &local) == nullptr || local.tm_year < 80)
         return kFirstStamp;
+    if (local.tm_year > kLastYear) {
+        local = {};
+        local.tm_year = kLastYear;
+        local.tm_mon = 11;
+        local.tm_mday = 31;
+        local.tm_hour = 23;
+        local.tm_min = 59;
+        local.tm_sec = 58;
+    }
     const quint32 date = (quint32(local.tm_year - 80) << 9) | (quint32(local.tm_mon + 1) << 5)
                          | quint32(local.tm_mday);
     const quint32 clock = (quint32(local.tm_hour) << 11) | (quint32(local.tm_min) << 5)

@@ -299,14 +299,14 @@ int ZipKit::writeSalvaged(const QString &newArchive, const QList<SalvagedEntry> 
         return ZipKitPrivate::resultForZipErrorCode(error, 0);
     const QByteArray password = m_password.isEmpty() ? m_queriedPassword : m_password.toUtf8();
     for (const SalvagedEntry &entry : entries) {
-        ZipEntrySourceSpec spec;
-        spec.hostPath = entry.dataPath;
-        spec.size = entry.size;
-        spec.mtime = entry.mtime; // keeps the entry's time; see ZipEntrySource
-        spec.attributes = entry.attributes;
-        spec.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
-        spec.progressed = [this](qint64) { return !m_abortRequested; };
-        zip_source_t *source = createZipEntrySource(archive, std::move(spec));
+        ZipEntryInput input;
+        input.hostPath = entry.dataPath;
+        input.size = entry.size;
+        input.mtime = entry.mtime; // keeps the entry's time; see ZipEntrySource
+        input.attributes = entry.attributes;
+        input.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
+        input.progressed = [this](qint64) { return !m_abortRequested; };
+        zip_source_t *source = createZipEntrySource(archive, std::move(input));
         const QByteArray name = entry.name.toUtf8();
         const zip_int64_t index =
             source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;

@@ -343,7 +343,6 @@ TEST_F(ZipKitWrite, RecurseFollowsNoFolderLinksAndSkipsHiddenFolders)
     ZipKit::setPathResolver([this](const QString &p, bool) {
         return p.startsWith(u'/') ? p : m_dir.filePath(p);
     });
-    QDir::setCurrent(m_dir.path());
     ASSERT_EQ(add({QStringLiteral("tree/*.txt")}), ZipKit::zkOk);
     EXPECT_EQ(unzipNames(), (QStringList{"tree/top.txt", "tree/sub/low.txt"}));
 }

@@ -1,0 +1,303 @@
+// Adding files to an archive: gathering the files the list names, deciding by mode, staging
+// them as entries and writing the archive in one zip_close.
+
+#include "platform/ZipKit.h"
+
+#include "platform/ZipEntrySource.h"
+#include "platform/ZipKitDosTime.h"
+#include "platform/ZipKitNames.h"
+#include "platform/ZipKitPrivate.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+using ZipKitPrivate::EntryInfo;
+using ZipKitPrivate::FileToAdd;
+
+namespace {
+
+constexpr int kHiddenOrSystem = 0x02 | 0x04;
+constexpr int kStoredAttributes = 0x27; // read-only, hidden, system, archive
+
+struct ExistingEntry
+{
+    zip_uint64_t index = 0;
+    qint32 dosDateTime = 0;
+};
+
+QChar separatorOf(const QString &path)
+{
+    return path.contains(u'\\') ? u'\\' : u'/';
+}
+
+QString withSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        return folder;
+    return folder + separatorOf(folder);
+}
+
+QString canonicalOrAbsolute(const QString &hostPath)
+{
+    const QFileInfo info(hostPath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QHash<QString, ExistingEntry> indexEntries(zip_t *archive)
+{
+    QHash<QString, ExistingEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        EntryInfo entry;
+        if (ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry))
+            entries.insert(entry.name.toCaseFolded(), {zip_uint64_t(i), entry.dosDateTime});
+    }
+    return entries;
+}
+
+bool isWanted(int mode, const FileToAdd &file, const ExistingEntry *existing)
+{
+    switch (mode) {
+    case ZipKit::xpmFreshen:
+        return existing != nullptr && file.dosDateTime > existing->dosDateTime;
+    case ZipKit::xpmUpdate:
+        return existing == nullptr || file.dosDateTime > existing->dosDateTime;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+struct ZipKitPrivate::Gathering
+{
+    QList<FileToAdd> files;
+    QHash<QString, QString> hostByName; // folded entry name -> canonical host path
+    QString archiveCanonical;
+};
+
+int ZipKit::AddFiles(int mode)
+{
+    beginOperation(true);
+    if (m_zipFileName.isEmpty())
+        return zkCannotStart;
+    ZipKitPrivate::Gathering gathering;
+    gathering.archiveCanonical = canonicalOrAbsolute(archiveHostPath(Access::Write));
+    for (const QString &item : std::as_const(m_items))
+        gatherItem(item, &gathering);
+    if (checkAbort()) // set by a Skipping handler
+        return m_result;
+    if (gathering.files.isEmpty())
+        return m_result == zkOk ? int(zkNothingToDo) : m_result;
+
+    zip_t *archive = nullptr;
+    const int code = openArchive(Access::Write, ZIP_CREATE, &archive);
+    if (code != zkOk) {
+        noteFailure(code);
+        return m_result;
+    }
+    const QHash<QString, ExistingEntry> existing = indexEntries(archive);
+    QStringList staged;
+    for (const FileToAdd &file : std::as_const(gathering.files)) {
+        const auto found = existing.constFind(file.entryName.toCaseFolded());
+        const ExistingEntry *entry = found == existing.constEnd() ? nullptr : &found.value();
+        if (!isWanted(mode, file, entry))
+            continue;
+        const int staging = stageFile(archive, file, entry ? qint64(entry->index) : -1);
+        if (staging != zkOk) {
+            noteFailure(staging);
+            emit Skipping(ZipKitNames::eventName(file.entryName), staging);
+            continue;
+        }
+        staged.append(file.hostPath);
+    }
+    if (staged.isEmpty()) {
+        zip_discard(archive);
+        return m_result;
+    }
+    const int closing = closeArchive(archive);
+    if (closing != zkOk) {
+        noteFailure(closing);
+        return m_result;
+    }
+    if (m_moveFiles) {
+        for (const QString &hostPath : std::as_const(staged)) {
+            if (!QFile::remove(hostPath))
+                noteFailure(zkNoAccess);
+        }
+    }
+    return m_result;
+}
+
+void ZipKit::gatherItem(const QString &item, ZipKitPrivate::Gathering *gathering)
+{
+    if (item.isEmpty())
+        return;
+    const qsizetype cut = qMax(item.lastIndexOf(u'\\'), item.lastIndexOf(u'/'));
+    const QString namePart = item.mid(cut + 1);
+    if (ZipKitNames::hasWildcard(namePart)) {
+        const QString dosPrefix = item.left(cut + 1);
+        const QString hostFolder = resolve(dosPrefix.isEmpty() ? QStringLiteral(".") : dosPrefix,
+                                           false);
+        gatherFolder(dosPrefix, hostFolder, namePart, gathering);
+        return;
+    }
+    const QString hostPath = resolve(item, false);
+    const QFileInfo info(hostPath);
+    if (info.isDir()) {
+        gatherFolder(withSeparator(item), hostPath, QStringLiteral("*"), gathering);
+        return;
+    }
+    if (!info.isFile()) {
+        // Missing, or a FIFO or device that would block or never end.
+        noteFailure(zkNoAccess);
+        emit Skipping(ZipKitNames::eventName(ZipKitNames::storedName(item, m_usePaths)),
+                      zkNoAccess);
+        return;
+    }
+    addCandidate(item, hostPath, gathering);
+}
+
+void ZipKit::gatherFolder(const QString &dosPrefix, const QString &hostFolder,
+                          const QString &mask, ZipKitPrivate::Gathering *gathering)
+{
+    const QFileInfo folderInfo(hostFolder);
+    if (!folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isExecutable()) {
+        // A folder that cannot be looked into is a failure, never an empty folder.
+        noteFailure(zkNoAccess);
+        emit Skipping(ZipKitNames::eventName(dosPrefix.isEmpty() ? hostFolder : dosPrefix),
+                      zkNoAccess);
+        return;
+    }
+    const QDir folder(hostFolder);
+    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    // Without QDir::System neither FIFOs, sockets nor devices are listed.
+    const QFileInfoList files =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, order);
+    for (const QFileInfo &file : files) {
+        // A host name with a backslash has no DOS form.
+        if (file.fileName().contains(u'\\') || !ZipKitNames::matchesMask(file.fileName(), mask))
+            continue;
+        addCandidate(dosPrefix + file.fileName(), file.filePath(), gathering);
+    }
+    if (!m_recurse)
+        return;
+    // Links to folders are never followed: they could loop or lead outside the tree.
+    const QFileInfoList folders = folder.entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, order);
+    for (const QFileInfo &child : folders) {
+        if (child.fileName().contains(u'\\'))
+            continue;
+        if (!m_includeHiddenFiles && (attributesOf(child.filePath()) & kHiddenOrSystem))
+            continue;
+        const QString childPrefix = dosPrefix + child.fileName() + separatorOf(dosPrefix);
+        gatherFolder(childPrefix, child.filePath(), mask, gathering);
+    }
+}
+
+void ZipKit::addCandidate(const QString &dosPath, const QString &hostPath,
+                          ZipKitPrivate::Gathering *gathering)
+{
+    const int attributes = attributesOf(hostPath);
+    if (!m_includeHiddenFiles && (attributes & kHiddenOrSystem))
+        return;
+    const QString canonical = canonicalOrAbsolute(hostPath);
+    if (canonical == gathering->archiveCanonical)
+        return; // never the archive into itself
+    const QString entryName = ZipKitNames::storedName(dosPath, m_usePaths);
+    if (ZipKitNames::isRefusedBareName(ZipKitNames::bareName(entryName))) {
+        noteFailure(zkNoAccess);
+        emit Skipping(ZipKitNames::eventName(dosPath), zkNoAccess);
+        return;
+    }
+    const QString key = entryName.toCaseFolded();
+    const auto taken = gathering->hostByName.constFind(key);
+    if (taken != gathering->hostByName.constEnd()) {
+        if (taken.value() == canonical)
+            return; // the same file named twice
+        noteFailure(zkNamesRepeated);
+        emit Skipping(ZipKitNames::eventName(entryName), zkNamesRepeated);
+        return;
+    }
+    gathering->hostByName.insert(key, canonical);
+
+    const QFileInfo info(hostPath);
+    FileToAdd file;
+    file.hostPath = hostPath;
+    file.entryName = entryName;
+    file.size = info.size();
+    file.mtime = time_t(info.lastModified().toSecsSinceEpoch());
+    file.dosDateTime = ZipKitDosTime::fromTime(file.mtime);
+    file.attributes = attributes & kStoredAttributes;
+    gathering->files.append(file);
+}
+
+int ZipKit::stageFile(zip_t *archive, const FileToAdd &file, qint64 existingIndex)
+{
+    QFile probe(file.hostPath);
+    if (!probe.open(QIODevice::ReadOnly))
+        return zkNoAccess;
+    probe.close();
+
+    EntryInfo shown;
+    shown.name = file.entryName;
+    shown.size = file.size;
+    shown.attributes = file.attributes;
+    shown.dosDateTime = file.dosDateTime;
+    const bool replacing = existingIndex >= 0;
+
+    ZipEntryInput input;
+    input.hostPath = file.hostPath;
+    input.size = file.size;
+    input.mtime = file.mtime;
+    input.attributes = file.attributes;
+    input.hostSystem = ZipKitPrivate::hostSystemFor(file.entryName);
+    input.started = [this, shown, replacing]() {
+        const QString name = ZipKitNames::eventName(shown.name);
+        if (replacing)
+            emit Updating(name, shown.size, 0, shown.attributes, shown.dosDateTime);
+        else
+            emit Adding(name, shown.size, 0, shown.attributes, shown.dosDateTime);
+        return !m_abortRequested;
+    };
+    input.progressed = [this, shown, lastPercent = -1](qint64 done) mutable {
+        return reportProgress(shown, done, &lastPercent);
+    };
+    zip_source_t *source = createZipEntrySource(archive, std::move(input));
+    if (source == nullptr)
+        return ZipKitPrivate::resultForZipError(zip_get_error(archive));
+
+    zip_uint64_t index = 0;
+    if (replacing) {
+        index = zip_uint64_t(existingIndex);
+        if (zip_file_replace(archive, index, source, 0) != 0) {
+            zip_source_free(source);
+            return ZipKitPrivate::resultForZipError(zip_get_error(archive));
+        }
+    } else {
+        const QByteArray name = file.entryName.toUtf8();
+        const zip_int64_t added = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (added < 0) {
+            zip_source_free(source);
+            return ZipKitPrivate::resultForZipError(zip_get_error(archive));
+        }
+        index = zip_uint64_t(added);
+    }
+    ZipKitPrivate::setEntryCompression(archive, index, file.entryName, m_compression,
+                                       m_storedExtensions);
+    zip_file_set_external_attributes(archive, index, 0,
+                                     ZipKitPrivate::hostSystemFor(file.entryName),
+                                     zip_uint32_t(file.attributes));
+    // The time comes from the source's stat (see ZipEntrySource), never from a setter.
+    if (m_password.isEmpty()) {
+        zip_file_set_encryption(archive, index, ZIP_EM_NONE, nullptr);
+    } else {
+        const QByteArray password = m_password.toUtf8();
+        zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, password.constData());
+    }
+    return zkOk;
+}

@@ -1,5 +1,6 @@
 #include "support/app/AppWindows.h"
 
+#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "platform/ApplicationObject.h"

@@ -10,6 +10,8 @@
 #include "platform/DosPath.h"
 #include "platform/HelpEngine.h"
 #include "platform/ProgramFolders.h"
+#include "platform/ZipKit.h"
+#include "platform/ZipKitDosFs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,8 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
 {
     MainSyncForm = this;
     setupUi(this);
+    ConnectZipKitToDosFs();
+    ZipControl = new ZipKit(this);
     ApplicationObject::setMainWindow(this);
     copyHintsToStatusTips();
     connectHandlers();
@@ -34,6 +38,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
 
 TMainSyncForm::~TMainSyncForm()
 {
+    ZipControl->setAbortRequested(true);
     if (MainSyncForm == this)
         MainSyncForm = nullptr;
 }
@@ -142,6 +147,8 @@ void TMainSyncForm::prepareWorkFolder()
                                DosFs::windowsFolder());
     if (!DosFs::directoryExists(TempFolder))
         DosFs::createDirectory(TempFolder);
+    ZipControl->setTempPath(TempFolder);
+    ZipControl->setUseTempFile(true);
 }
 
 void TMainSyncForm::keepOnScreen()

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+class ZipKit;
+
 // The main window. It is declared once here; each subsystem defines the handlers it owns in
 // its own files.
 class TMainSyncForm : public QMainWindow, public Ui::MainSyncFormLayout
@@ -31,6 +33,26 @@ public:
     void ShowApplicationHint(const QString &hint);
     void UseArrowCursor();
     void CheckCursor();
+
+    // The one ZIP kit of the program.
+    ZipKit *ZipControl = nullptr;
+
+    // Handlers and routines of the other subsystems, each group defined in its own files.
+    // File listing and filters
+
+    // Folder comparison
+
+    // File copy and target folders
+
+    // Log writer
+
+    // Folder archives and the ZIP kit's events
+
+    // Settings file
+
+    // Run sequence and folder-pair synchronization
+
+    // Unmatched deletion
 
     int StopPressCount() const;
     void SetStopPressCount(int count);

@@ -4,6 +4,7 @@
 
 #include "engine/EngineState.h"
 #include "platform/DialogService.h"
+#include "platform/ZipKit.h"
 #include "platform/widgets/Tag.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ void confirmStop(TStopLevel level)
 {
     StopLevel = level;
     BusyCount = 0;
+    // The archive operation in progress ends at its next event.
+    MainSyncForm->ZipControl->setAbortRequested(true);
     MainSyncForm->StatusMsg(kStopping);
 }
 

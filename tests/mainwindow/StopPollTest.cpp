@@ -4,6 +4,7 @@
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
 #include "platform/ScreenCursor.h"
+#include "platform/ZipKit.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -78,6 +79,7 @@ TEST_F(StopPoll, SilentStopEndsOnceWithoutAsking)
     EXPECT_EQ(CheckForStop(), 1);
     EXPECT_EQ(StopLevel, slNone);
     EXPECT_EQ(BusyCount, 0);
+    EXPECT_TRUE(form->ZipControl->AbortRequested());
     EXPECT_EQ(CheckForStop(), 0);
     EXPECT_TRUE(app.dialogs().shown().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/StartupState.h"
 #include "platform/ApplicationObject.h"
 #include "platform/DosFileOps.h"
+#include "platform/HelpEngine.h"
 #include "platform/ProgramFolders.h"
 #include "reporting/ReportForm1.h"
 
@@ -115,4 +116,16 @@ TEST(Startup, MinimizeAndRestoreTrackTheTitle)
     EXPECT_FALSE(AppMinimized);
     EXPECT_EQ(ApplicationObject::title(), "Koravine Version 3.4 for Win3.x");
     EXPECT_EQ(MainSyncForm->windowTitle(), "Koravine Version 3.4 for Win3.x");
+}
+
+TEST(Startup, HelpMenuAsksForTheContentsPage)
+{
+    AppWindows app;
+    HelpEngine::Recorder recorder;
+    MainSyncForm->KVHelpMnu2->trigger();
+    ASSERT_EQ(recorder.requests().size(), 1);
+    EXPECT_EQ(recorder.requests()[0].page, "contents");
+    EXPECT_TRUE(recorder.requests()[0].helpFile.endsWith("/KORAVINE/KVHelp16.HLP"))
+        << recorder.requests()[0].helpFile.toStdString();
+    EXPECT_EQ(MainSyncForm->KVHelpMnu2->shortcut(), QKeySequence(Qt::Key_F1));
 }

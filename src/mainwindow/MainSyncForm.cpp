@@ -8,6 +8,8 @@
 #include "platform/ApplicationObject.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosPath.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/DriveComboBox.h"
 #include "platform/HelpEngine.h"
 #include "platform/ProgramFolders.h"
 #include "platform/ZipKit.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QScreen>
 #include <QTabBar>
 
@@ -29,6 +32,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     ConnectZipKitToDosFs();
     ZipControl = new ZipKit(this);
     ApplicationObject::setMainWindow(this);
+    bindFolderPickers();
     copyHintsToStatusTips();
     connectHandlers();
     installCursorHandlers();
@@ -50,6 +54,26 @@ void TMainSyncForm::connectHandlers()
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
     connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+}
+
+void TMainSyncForm::bindFolderPickers()
+{
+    SourceDriveBox->setDirList(DirectoryListBox1);
+    TargetDriveBox->setDirList(DirectoryListBox2);
+    BatchSDriveCombo->setDirList(BatchSDirectoryList);
+    BatchTDriveCombo->setDirList(BatchTDirectoryList);
+    DirectoryListBox1->setDirLabel(SyncSource);
+    DirectoryListBox2->setDirLabel(SyncTarget);
+    // The folder lists open on the current folder, as a program started from a shell expects.
+    QString start = DosFs::toDosPath(QDir::currentPath());
+    if (start.isEmpty() || !DosFs::directoryExists(start))
+        start = QStringLiteral("C:\\");
+    for (TDirectoryListBox *list :
+         {DirectoryListBox1, DirectoryListBox2, BatchSDirectoryList, BatchTDirectoryList}) {
+        list->setDirectory(start);
+    }
+    for (TDriveComboBox *box : {SourceDriveBox, TargetDriveBox, BatchSDriveCombo, BatchTDriveCombo})
+        box->setDrive(start.at(0));
 }
 
 void TMainSyncForm::copyHintsToStatusTips()

@@ -67,6 +67,7 @@ protected:
 
 private:
     void connectHandlers();
+    void bindFolderPickers();
     void installCursorHandlers();
     void copyHintsToStatusTips();
     void applyShowHints(bool checked);

@@ -3,6 +3,8 @@
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/DriveComboBox.h"
 #include "platform/ApplicationObject.h"
 #include "platform/DosFileOps.h"
 #include "platform/HelpEngine.h"
@@ -128,4 +130,21 @@ TEST(Startup, HelpMenuAsksForTheContentsPage)
     EXPECT_TRUE(recorder.requests()[0].helpFile.endsWith("/KORAVINE/KVHelp16.HLP"))
         << recorder.requests()[0].helpFile.toStdString();
     EXPECT_EQ(MainSyncForm->KVHelpMnu2->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(Startup, FolderListsOpenOnTheCurrentFolder)
+{
+    AppWindows app;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(app.drives().root('D'));
+    TMainSyncForm *started = MainSyncForm;
+    {
+        TMainSyncForm window;
+        QDir::setCurrent(saved);
+        EXPECT_EQ(window.DirectoryListBox1->directory(), "D:\\");
+        EXPECT_EQ(window.DirectoryListBox2->directory(), "D:\\");
+        EXPECT_EQ(window.SyncSource->text(), "D:\\");
+        EXPECT_EQ(window.SourceDriveBox->drive(), QChar('D'));
+    }
+    MainSyncForm = started;
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+// Exit codes that tell a scheduler how an unattended run went.
+enum ProgramExitCode : int {
+    kExitCompleted = 0,
+    kExitNotStarted = 1,
+    kExitStopped = 2,
+};
+
+// Ends the program with the code once control is back in the event loop; the settings are
+// not saved. Every loop, the modal ones included, is left.
+void EndProgram(int exitCode);
+bool ProgramEnding();
+void ResetProgramEnding();

@@ -1,0 +1,62 @@
+#include "engine/FolderQueue.h"
+
+#include "engine/PathRoutines.h"
+#include "mainwindow/StopState.h"
+#include "platform/DosAttributes.h"
+#include "platform/DosFind.h"
+
+TFolderQueue FolderQueue;
+
+const QString TFolderQueue::kEndOfItem = QStringLiteral("Next");
+
+bool TFolderPair::isEndOfItem() const
+{
+    return Source == TFolderQueue::kEndOfItem && Target == TFolderQueue::kEndOfItem;
+}
+
+void TFolderQueue::append(const QString &source, const QString &target)
+{
+    m_pairs.append({source, target});
+}
+
+void TFolderQueue::appendEndOfItem()
+{
+    m_pairs.append({kEndOfItem, kEndOfItem});
+}
+
+TFolderPair TFolderQueue::takeFirst()
+{
+    return m_pairs.takeFirst();
+}
+
+int AddSubFolderPairs(const QString &source, const QString &target,
+                      const std::function<void()> &onFolderQueued)
+{
+    FolderQueue.append(source, target);
+    // Read the folder's entries first, so the walk below does not hold a search open.
+    QStringList folders;
+    DosFinder finder;
+    TSearchRec rec;
+    const QString base = AddBackslash(source);
+    for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec);
+         result == 0; result = finder.findNext(rec)) {
+        if (rec.Name == QLatin1String(".") || rec.Name == QLatin1String(".."))
+            continue;
+        if (rec.Attr & DosFs::faDirectory)
+            folders.append(rec.Name);
+    }
+    finder.close();
+
+    int count = 0;
+    for (const QString &name : folders) {
+        if (CheckForStop() > 0)
+            return -1;
+        const int below = AddSubFolderPairs(base + name, AddBackslash(target) + name, onFolderQueued);
+        if (below < 0)
+            return -1;
+        count += below + 1;
+        if (onFolderQueued)
+            onFolderQueued();
+    }
+    return count;
+}

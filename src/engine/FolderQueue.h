@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One folder pair of a run, or the marker that ends a batch item's pairs.
+struct TFolderPair
+{
+    QString Source;
+    QString Target;
+
+    bool isEndOfItem() const;
+    bool operator==(const TFolderPair &) const = default;
+};
+
+// The folder pairs of one run, in the order they run.
+class TFolderQueue
+{
+public:
+    void append(const QString &source, const QString &target);
+    void appendEndOfItem();
+    TFolderPair takeFirst();
+    const TFolderPair &first() const { return m_pairs.first(); }
+    bool isEmpty() const { return m_pairs.isEmpty(); }
+    qsizetype size() const { return m_pairs.size(); }
+    void clear() { m_pairs.clear(); }
+    const QList<TFolderPair> &pairs() const { return m_pairs; }
+
+    static const QString kEndOfItem;
+
+private:
+    QList<TFolderPair> m_pairs;
+};
+
+extern TFolderQueue FolderQueue;
+
+// Queues the pair and, depth first, every sub-folder pair below it; returns the number of
+// sub-folders queued, or -1 when the stop poll ended the walk (the pairs queued so far stay).
+// Each sub-folder queued is also announced through onFolderQueued.
+int AddSubFolderPairs(const QString &source, const QString &target,
+                      const std::function<void()> &onFolderQueued = {});

@@ -54,6 +54,24 @@ void TMainSyncForm::connectHandlers()
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
     connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+    connect(ZipControl, &ZipKit::Listing, this, &TMainSyncForm::ZipControlListing,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Adding, this, &TMainSyncForm::ZipControlAdding,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Updating, this, &TMainSyncForm::ZipControlUpdating,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Extracting, this, &TMainSyncForm::ZipControlExtracting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Status, this, &TMainSyncForm::ZipControlStatus,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Testing, this, &TMainSyncForm::ZipControlTesting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Deleting, this, &TMainSyncForm::ZipControlDeleting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Fixing, this, &TMainSyncForm::ZipControlFixing,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::PwdQuery, this, &TMainSyncForm::ZipControlPwdQuery,
+            Qt::DirectConnection);
 }
 
 void TMainSyncForm::bindFolderPickers()

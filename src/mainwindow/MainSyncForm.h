@@ -47,6 +47,21 @@ public:
     // Log writer
 
     // Folder archives and the ZIP kit's events
+    void ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,
+                           int attributes, qint32 dosDateTime);
+    void ZipControlAdding(const QString &name, qint64 size, qint64 compressedSize,
+                          int attributes, qint32 dosDateTime);
+    void ZipControlUpdating(const QString &name, qint64 size, qint64 compressedSize,
+                            int attributes, qint32 dosDateTime);
+    void ZipControlExtracting(const QString &name, qint64 size, qint64 compressedSize,
+                              int attributes, qint32 dosDateTime);
+    void ZipControlStatus(const QString &name, qint64 size, qint64 compressedSize,
+                          int attributes, qint32 dosDateTime, int percent);
+    void ZipControlTesting(const QString &name, qint64 size, qint64 compressedSize,
+                           int attributes, qint32 dosDateTime);
+    void ZipControlDeleting(const QString &name);
+    void ZipControlFixing(const QString &name);
+    void ZipControlPwdQuery(const QString &name);
 
     // Settings file
 

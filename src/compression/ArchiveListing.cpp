@@ -1,0 +1,141 @@
+#include "compression/ArchiveListing.h"
+
+#include "compression/ArchiveResults.h"
+#include "compression/ArchiveSides.h"
+#include "compression/FolderArchives.h"
+#include "engine/EngineState.h"
+#include "engine/MessagePrompt.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/DosFileOps.h"
+#include "platform/ZipKit.h"
+#include "platform/ZipKitNames.h"
+
+#include <exception>
+
+qint64 ArchiveBytesListed = 0;
+
+namespace {
+
+constexpr int kNothingListed = ZipKit::zkNothingToDo;
+constexpr int kEntriesNamedInStatus = 100;
+
+ArchiveEntryHandler &entryHandler()
+{
+    static ArchiveEntryHandler handler;
+    return handler;
+}
+
+void emptyFileList(QListWidget *list)
+{
+    list->clear();
+}
+
+// The kit's events run inside its loop over the archive; an exception must end there.
+bool handOver(const QString &name, const QString &folder, int side, qint64 size, qint32 time,
+              int attr, qint64 packedSize)
+{
+    const ArchiveEntryHandler &handler = entryHandler();
+    if (!handler)
+        return false;
+    QString failure;
+    try {
+        return handler(name, folder, side, size, time, attr, packedSize);
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Listing failed at ") + folder + name;
+    }
+    MainSyncForm->ZipControl->setAbortRequested(true);
+    ShowErrorMessage(failure, ecException);
+    return false;
+}
+
+// The include field always ends with ";", so every mask typed is closed.
+QString closedIncludeText(TMainSyncForm *form)
+{
+    QString text = form->IncludeString->currentText();
+    if (!text.endsWith(QLatin1Char(';'))) {
+        text += QLatin1Char(';');
+        form->IncludeString->setCurrentText(text);
+    }
+    return text;
+}
+
+} // namespace
+
+void SetArchiveEntryHandler(ArchiveEntryHandler handler)
+{
+    entryHandler() = std::move(handler);
+}
+
+QStringList ArchiveListMasks(const QString &includeText)
+{
+    QStringList masks = includeText.split(QLatin1Char(';'));
+    // What follows the last ";" is not closed and so is no mask.
+    masks.removeLast();
+    return masks;
+}
+
+void ShowArchiveListing(int side)
+{
+    TMainSyncForm *form = MainSyncForm;
+    ZipKit *kit = form->ZipControl;
+    ArchiveBytesListed = 0;
+    kit->setTag(side);
+    kit->setZipFileName(FolderArchiveName(side));
+
+    SetArchiveView(side, true);
+    QListWidget *list = SideFileList(side);
+    QLabel *count = SideCountLabel(side);
+    QLabel *size = SideSizeLabel(side);
+    if (DosFs::fileExists(kit->ZipFileName())) {
+        count->setText(QString::number(BuildArchiveListing(list)));
+        size->setText(FormatByteSize(ArchiveBytesListed));
+    } else {
+        emptyFileList(list);
+        count->setText(QStringLiteral("0"));
+        size->setText(QStringLiteral("0"));
+    }
+    form->StatusMsg(QStringLiteral("Ready"));
+}
+
+int BuildArchiveListing(QListWidget *list)
+{
+    TMainSyncForm *form = MainSyncForm;
+    ZipKit *kit = form->ZipControl;
+    emptyFileList(list);
+    kit->setFilesToProcess(ArchiveListMasks(closedIncludeText(form)));
+
+    const int entries = kit->CountEntries();
+    if (entries > kEntriesNamedInStatus)
+        form->StatusMsg(QStringLiteral("Listing ") + QString::number(entries)
+                        + QStringLiteral(" files..."));
+
+    list->setUpdatesEnabled(false);
+    const int result = kit->ListArchive();
+    if (result != kNothingListed)
+        ReportArchiveResult(result, QStringLiteral("reading archive contents"));
+    list->setUpdatesEnabled(true);
+
+    // The run counts every entry of a source archive, also those the filter left out.
+    if (RunActive && list == form->SourceFileList) {
+        form->TotalFileCount->setText(
+            QString::number(form->TotalFileCount->text().toLongLong() + entries));
+    }
+    return list->count();
+}
+
+void ListArchiveEntry(const QString &entryName, qint64 size, qint64 packedSize, int attributes,
+                      qint32 dosDateTime)
+{
+    const QString name = ZipKitNames::bareName(entryName);
+    if (ZipKitNames::isRefusedBareName(name))
+        return;
+    const int side = MainSyncForm->ZipControl->Tag() == 1 ? 1 : 2;
+    const QString folder = AddBackslash(SideFolder(side));
+    if (handOver(name, folder, side, size, dosDateTime, ArchiveAttrToFileAttr(attributes),
+                 packedSize)) {
+        ArchiveBytesListed += size;
+    }
+}

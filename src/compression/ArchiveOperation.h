@@ -1,0 +1,19 @@
+#pragma once
+
+#include "compression/ArchiveResults.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+// Bytes of all files that the current compress or expand call has reached.
+extern qint64 ArchiveBytesDone;
+
+// Mode 1 compresses FilesToProcess into ZipFileName, mode 2 expands ZipFileName into
+// ExtractDirectory, both in update mode and with the program's settings; the caller sets
+// those three first. Any other mode runs nothing and gives aoOk.
+TArchiveOutcome RunArchiveOperation(int mode);
+
+// The folder gauge's percent: done of queued, rounded to the nearest, halves to even, kept
+// within 0 to 100. None when queued is not above 0: the gauge then stays as it is.
+std::optional<int> FolderGaugePercent(qint64 done, qint64 queued);

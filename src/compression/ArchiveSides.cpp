@@ -1,0 +1,62 @@
+#include "compression/ArchiveSides.h"
+
+#include "compression/FolderArchives.h"
+#include "mainwindow/MainSyncForm.h"
+
+#include <QPalette>
+
+namespace {
+
+bool isSource(int side)
+{
+    return side == 1;
+}
+
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QString SideFolder(int side)
+{
+    const QListWidget *folders =
+        isSource(side) ? MainSyncForm->DirectoryListBox1 : MainSyncForm->DirectoryListBox2;
+    return folders->property(kFolderListDirectory).toString();
+}
+
+QListWidget *SideFileList(int side)
+{
+    return isSource(side) ? MainSyncForm->SourceFileList : MainSyncForm->TargetFileList;
+}
+
+QLabel *SideCountLabel(int side)
+{
+    return isSource(side) ? MainSyncForm->SourceFileCount : MainSyncForm->TargetFileCount;
+}
+
+QLabel *SideSizeLabel(int side)
+{
+    return isSource(side) ? MainSyncForm->SourceDirSize : MainSyncForm->TargetDirSize;
+}
+
+QString FolderArchiveName(int side)
+{
+    return FolderArchiveNameOf(SideFolder(side), ArchiveExtension);
+}
+
+bool ArchiveView(const QListWidget *list)
+{
+    return list->palette().color(QPalette::Text) == QColor(Qt::red);
+}
+
+void SetArchiveView(int side, bool on)
+{
+    const QColor colour = on ? QColor(Qt::red) : QColor(Qt::black);
+    setTextColour(SideFileList(side), QPalette::Text, colour);
+    setTextColour(SideCountLabel(side), QPalette::WindowText, colour);
+    setTextColour(SideSizeLabel(side), QPalette::WindowText, colour);
+}

@@ -1,0 +1,98 @@
+// The ZIP kit's events: progress of archive work on the main window. They run inside the
+// kit's operation and poll the stop, so the window stays live; a stop reaches the kit
+// through its abort flag, never through a handler's result.
+#include "mainwindow/MainSyncForm.h"
+
+#include "compression/ArchiveListing.h"
+#include "compression/ArchiveOperation.h"
+#include "engine/MessagePrompt.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/StopState.h"
+#include "platform/ZipKit.h"
+#include "platform/ZipKitNames.h"
+
+namespace {
+
+const QString kNoFile = QStringLiteral("none");
+constexpr int kFileDone = 100;
+constexpr int kWritingArchive = 50;
+
+void startFile(TMainSyncForm *form, const QString &message, const QString &status,
+               const QString &name, qint64 size)
+{
+    form->CurrentFileNo->setText(QString::number(form->CurrentFileNo->text().toLongLong() + 1));
+    form->CompressionMessage->setText(message);
+    const QString bare = ZipKitNames::bareName(name);
+    form->CurrentFileName->setText(bare);
+    form->StatusMsg(status + bare);
+    form->FileGauge->setValue(0);
+    form->ActiveFileSize->setText(FormatByteSize(size));
+    ArchiveBytesDone += size;
+    CheckForStop();
+}
+
+} // namespace
+
+void TMainSyncForm::ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,
+                                      int attributes, qint32 dosDateTime)
+{
+    ListArchiveEntry(name, size, compressedSize, attributes, dosDateTime);
+    CheckForStop();
+}
+
+void TMainSyncForm::ZipControlAdding(const QString &name, qint64 size, qint64, int, qint32)
+{
+    startFile(this, QStringLiteral("Compressing"), QStringLiteral("Compressing file: "), name,
+              size);
+}
+
+void TMainSyncForm::ZipControlUpdating(const QString &name, qint64 size, qint64, int, qint32)
+{
+    startFile(this, QStringLiteral("Updating"), QStringLiteral("Updating files: "), name, size);
+}
+
+void TMainSyncForm::ZipControlExtracting(const QString &name, qint64 size, qint64, int, qint32)
+{
+    startFile(this, QStringLiteral("Expanding"), QStringLiteral("Expanding file: "), name, size);
+}
+
+void TMainSyncForm::ZipControlStatus(const QString &, qint64, qint64, int, qint32, int percent)
+{
+    if (CurrentFileName->text() != kNoFile) {
+        FileGauge->setValue(percent);
+        if (percent == kFileDone) {
+            // The file is read; the kit now writes it into the archive.
+            CompressionMessage->setText(QStringLiteral("Writing"));
+            CurrentFileName->setText(ZipKitNames::bareName(ZipControl->ZipFileName()));
+            ActiveFileSize->setText(QString());
+            FileGauge->setValue(kWritingArchive);
+        }
+    }
+    CheckForStop();
+}
+
+void TMainSyncForm::ZipControlTesting(const QString &, qint64, qint64, int, qint32)
+{
+    CheckForStop();
+}
+
+void TMainSyncForm::ZipControlDeleting(const QString &name)
+{
+    StatusMsg(QStringLiteral("Deleting compressed file: ") + name);
+}
+
+void TMainSyncForm::ZipControlFixing(const QString &name)
+{
+    StatusMsg(QStringLiteral("Verifying compressed file: ") + name);
+    CheckForStop();
+}
+
+void TMainSyncForm::ZipControlPwdQuery(const QString &name)
+{
+    // No password is asked for or handed back: Ignore lets the kit go on without the entry,
+    // Abort stops the operation at its next event without the stop question.
+    const QString text = QStringLiteral("File (") + ZipKitNames::bareName(name)
+                         + QStringLiteral(") cannot be accessed.  Password is incorrect!");
+    if (ShowErrorMessage(text, ecAbortIgnore) == DialogService::idAbort)
+        StopLevel = slSilent;
+}

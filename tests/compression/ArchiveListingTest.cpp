@@ -1,0 +1,238 @@
+// Archive views of the file panes: the entries of a folder's archive, through the include
+// masks and the listing's filter, in red.
+#include "ArchiveWindow.h"
+
+#include "compression/ArchiveListing.h"
+#include "compression/ArchiveSides.h"
+#include "compression/FolderArchives.h"
+#include "engine/EngineState.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/ZipKit.h"
+#include "support/FileBuilder.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kFolder = "D:\\DATA";
+const QStringList kNames = {"a.txt", "b.doc", "c.wks"};
+
+QColor textColour(const QWidget *widget, QPalette::ColorRole role)
+{
+    return widget->palette().color(role);
+}
+
+class ArchiveListingTest : public ArchiveWindow
+{
+protected:
+    ArchiveListingTest() { form->IncludeString->setCurrentText("*.*"); }
+};
+
+} // namespace
+
+TEST_F(ArchiveListingTest, EitherSideListsItsFoldersArchiveInRed)
+{
+    const QString archive = makeArchive(kFolder, kNames);
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        handed.clear();
+        showFolder(side, kFolder);
+        showFolder(3 - side, "C:\\");
+        SetArchiveView(3 - side, false);
+        SideFileList(side)->addItem("left over");
+        ShowArchiveListing(side);
+
+        EXPECT_EQ(kit->ZipFileName(), archive);
+        EXPECT_EQ(kit->Tag(), side);
+        EXPECT_EQ(listed(SideFileList(side)), kNames);
+        EXPECT_TRUE(ArchiveView(SideFileList(side)));
+        EXPECT_EQ(SideCountLabel(side)->text(), "3");
+        EXPECT_EQ(SideSizeLabel(side)->text(), FormatByteSize(600));
+        EXPECT_EQ(textColour(SideCountLabel(side), QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(textColour(SideSizeLabel(side), QPalette::WindowText), QColor(Qt::red));
+        EXPECT_FALSE(ArchiveView(SideFileList(3 - side)));
+        EXPECT_EQ(form->StatusPanel->text(), "Ready");
+
+        ASSERT_EQ(handed.size(), 3);
+        for (const HandedEntry &entry : handed) {
+            EXPECT_EQ(entry.folder, "D:\\DATA\\");
+            EXPECT_EQ(entry.side, side);
+            EXPECT_EQ(entry.attr & ~0x27, 0);
+            EXPECT_GT(entry.packedSize, 0);
+            EXPECT_NE(entry.time, 0);
+        }
+        EXPECT_EQ(handed[2].size, 300);
+    }
+}
+
+TEST_F(ArchiveListingTest, EntriesTheFilterRejectsAreNeitherListedNorCounted)
+{
+    makeArchive(kFolder, kNames);
+    showFolder(2, kFolder);
+    sizeLimit = 200;
+    ShowArchiveListing(2);
+    EXPECT_EQ(listed(form->TargetFileList), QStringList({"a.txt", "b.doc"}));
+    EXPECT_EQ(ArchiveBytesListed, 300);
+    EXPECT_EQ(form->TargetFileCount->text(), "2");
+    EXPECT_EQ(form->TargetDirSize->text(), FormatByteSize(300));
+}
+
+TEST_F(ArchiveListingTest, FolderWithoutArchiveShowsAnEmptyRedPane)
+{
+    makeFolder(kFolder);
+    showFolder(2, kFolder);
+    form->TargetFileList->addItem("left over");
+    ShowArchiveListing(2);
+    EXPECT_EQ(form->TargetFileList->count(), 0);
+    EXPECT_EQ(form->TargetFileCount->text(), "0");
+    EXPECT_EQ(form->TargetDirSize->text(), "0");
+    EXPECT_TRUE(ArchiveView(form->TargetFileList));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ArchiveListingTest, ArchiveViewEndsInBlack)
+{
+    SetArchiveView(1, true);
+    SetArchiveView(1, false);
+    EXPECT_FALSE(ArchiveView(form->SourceFileList));
+    EXPECT_EQ(textColour(form->SourceFileList, QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(textColour(form->SourceFileCount, QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(textColour(form->SourceDirSize, QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST_F(ArchiveListingTest, FolderArchiveNameFollowsTheSideAndTheExtensionInUse)
+{
+    showFolder(1, "C:\\SRC\\PROJ");
+    showFolder(2, "D:\\");
+    EXPECT_EQ(FolderArchiveName(1), "C:\\SRC\\PROJ\\PROJ.ZIP");
+    EXPECT_EQ(FolderArchiveName(2), "D:\\ROOT_D.ZIP");
+    ArchiveExtension = ArchiveExtensionFromText("LZH");
+    EXPECT_EQ(FolderArchiveName(1), "C:\\SRC\\PROJ\\PROJ.LZH");
+    EXPECT_EQ(FolderArchiveName(2), "D:\\ROOT_D.LZH");
+}
+
+TEST(ArchiveListMasks, EveryClosedPieceIsAMaskAsTyped)
+{
+    const struct {
+        QString text;
+        QStringList masks;
+    } cases[] = {
+        {"*.DOC;*.WKS;", {"*.DOC", "*.WKS"}},
+        {";", {""}},
+        {";;", {"", ""}},
+        {"*.TXT; *.DOC;", {"*.TXT", " *.DOC"}},
+        {"*.TXT;*.DOC", {"*.TXT"}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ArchiveListMasks(c.text), c.masks) << c.text.toStdString();
+}
+
+TEST_F(ArchiveListingTest, IncludeMasksAreClosedInTheFieldAndChooseTheEntries)
+{
+    makeArchive(kFolder, kNames);
+    showFolder(2, kFolder);
+    kit->setTag(2);
+    kit->setZipFileName(FolderArchiveName(2));
+    const struct {
+        QString typed;
+        QString shown;
+        QStringList entries;
+    } cases[] = {
+        {"*.DOC;*.WKS", "*.DOC;*.WKS;", {"b.doc", "c.wks"}},
+        {"A.*;", "A.*;", {"a.txt"}},
+        {"", ";", kNames},
+    };
+    for (const auto &c : cases) {
+        form->IncludeString->setCurrentText(c.typed);
+        EXPECT_EQ(BuildArchiveListing(form->TargetFileList), c.entries.size());
+        EXPECT_EQ(form->IncludeString->currentText(), c.shown);
+        EXPECT_EQ(listed(form->TargetFileList), c.entries);
+    }
+}
+
+TEST_F(ArchiveListingTest, StatusNamesTheEntryCountOnlyAboveOneHundred)
+{
+    for (int count : {100, 101}) {
+        const QString folder = "D:\\N" + QString::number(count);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names.append(QString("f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        makeArchive(folder, names);
+        showFolder(2, folder);
+        kit->setTag(2);
+        kit->setZipFileName(FolderArchiveName(2));
+        form->StatusMsg("Working.....");
+        EXPECT_EQ(BuildArchiveListing(form->TargetFileList), count);
+        EXPECT_EQ(form->StatusPanel->text(),
+                  count > 100 ? "Listing 101 files..." : "Working.....");
+    }
+}
+
+TEST_F(ArchiveListingTest, RunCountsEverySourceEntryEvenThoseTheFilterLeavesOut)
+{
+    makeArchive(kFolder, kNames);
+    form->TotalFileCount->setText("5");
+    sizeLimit = 100;
+    RunActive = true;
+    for (int side : {2, 1}) {
+        showFolder(side, kFolder);
+        ShowArchiveListing(side);
+    }
+    // Only the source listing counts: 5 + 3, though one entry passed the filter.
+    EXPECT_EQ(form->TotalFileCount->text(), "8");
+    EXPECT_EQ(form->SourceFileCount->text(), "1");
+}
+
+TEST_F(ArchiveListingTest, DamagedArchiveIsAnErrorWithItsMessage)
+{
+    makeFile(kFolder + "\\DATA.ZIP", {.content = QByteArray(2000, 'x')});
+    showFolder(2, kFolder);
+    form->DisplayMessages->setChecked(true);
+    app.dialogs().expectMessage(DialogService::idOk, "Test failed - Errors in the archive.");
+    ShowArchiveListing(2);
+    EXPECT_EQ(form->TargetFileList->count(), 0);
+    EXPECT_EQ(form->TargetFileCount->text(), "0");
+    EXPECT_TRUE(messages().contains("Test failed - Errors in the archive."));
+}
+
+TEST_F(ArchiveListingTest, ForeignEntryNamesNeverLeaveTheFolder)
+{
+    makeFolder(kFolder);
+    writeForeignArchive(app.drives().hostPath(kFolder + "\\DATA.ZIP"),
+                        {"../evil.txt", "sub/dir/x.txt", "C:/abs.txt", "/etc/passwd",
+                         "..\\back.txt", "sub/..", "d:drive.txt", "sub/"});
+    showFolder(2, kFolder);
+    ShowArchiveListing(2);
+    EXPECT_EQ(listed(form->TargetFileList),
+              QStringList({"evil.txt", "x.txt", "abs.txt", "passwd", "back.txt", "drive.txt"}));
+    for (const HandedEntry &entry : handed)
+        EXPECT_EQ(entry.folder, "D:\\DATA\\");
+}
+
+TEST_F(ArchiveListingTest, FilterFailureEndsTheListingWithoutCrossingTheKit)
+{
+    makeArchive(kFolder, kNames);
+    showFolder(2, kFolder);
+    SetArchiveEntryHandler([this](const QString &name, const QString &, int side, qint64,
+                                  qint32, int, qint64) -> bool {
+        if (name == "b.doc")
+            throw std::runtime_error("Invalid date");
+        SideFileList(side)->addItem(name);
+        return true;
+    });
+    form->DisplayMessages->setChecked(true);
+    app.dialogs().expectMessage(DialogService::idOk, "Invalid date");
+    ShowArchiveListing(2);
+    EXPECT_EQ(listed(form->TargetFileList), QStringList({"a.txt"}));
+    // The kit's abort that ends the listing is quiet; the failure itself was shown.
+    EXPECT_TRUE(messages().contains("The reading archive contents operation was aborted."));
+}

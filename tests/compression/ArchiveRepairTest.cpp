@@ -1,0 +1,116 @@
+// Verifying and repairing an archive the user picks.
+#include "ArchiveWindow.h"
+
+#include "compression/ArchiveRepair.h"
+#include "compression/FolderArchives.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/ZipKit.h"
+#include "support/FileBuilder.h"
+
+#include <QFile>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kFolder = "C:\\DATA";
+const QString kArchive = "C:\\DATA\\DATA.ZIP";
+
+class ArchiveRepairTest : public ArchiveWindow
+{
+protected:
+    ArchiveRepairTest() { form->DisplayMessages->setChecked(true); }
+
+    QString archiveHost() { return app.drives().hostPath(kArchive); }
+
+    void rewriteArchive(const std::function<void(QByteArray *)> &damage)
+    {
+        QFile file(archiveHost());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        damage(&bytes);
+        file.resize(0);
+        file.seek(0);
+        file.write(bytes);
+    }
+
+    void pickArchive() { app.dialogs().expectOpenFile(archiveHost()); }
+};
+
+} // namespace
+
+TEST_F(ArchiveRepairTest, SoundArchiveIsFineAndTheKitForgetsIt)
+{
+    makeArchive(kFolder, {"a.txt", "b.txt"});
+    pickArchive();
+    app.dialogs().expectMessage(DialogService::idOk, "Compressed file: " + kArchive + " is fine.");
+    FixCompressedFile();
+
+    const auto &shown = app.dialogs().shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, "Fix Compressed File");
+    EXPECT_EQ(shown[0].filter, "(*.ZIP);;All files (*)");
+    EXPECT_EQ(shown[1].buttons, DialogService::Ok);
+    EXPECT_EQ(kit->ZipFileName(), "");
+    EXPECT_TRUE(form->StatusPanel->text().startsWith("Verifying compressed file: "));
+}
+
+TEST_F(ArchiveRepairTest, DamagedArchiveIsRepairedWithItsEntries)
+{
+    makeArchive(kFolder, {"a.txt", "b.txt", "c.txt"});
+    rewriteArchive([](QByteArray *bytes) {
+        const qsizetype central = bytes->indexOf(QByteArray("PK\x01\x02", 4));
+        for (qsizetype i = central; i < central + 60; ++i)
+            (*bytes)[i] = char((*bytes)[i] ^ 0x5a);
+    });
+    pickArchive();
+    app.dialogs().expectMessage(DialogService::idOk, "Compressed file: " + kArchive + " is fine.");
+    FixCompressedFile();
+
+    ZipKit checker;
+    checker.setZipFileName(kArchive);
+    EXPECT_EQ(checker.CountEntries(), 3);
+    EXPECT_EQ(checker.FixArchive(true), ZipKit::zkOk);
+}
+
+TEST_F(ArchiveRepairTest, FileWithNothingToSalvageIsTooCorrupt)
+{
+    makeFile(kArchive, {.content = QByteArray(3000, 'x')});
+    pickArchive();
+    app.dialogs().expectMessage(DialogService::idOk,
+                                "Compressed file: " + kArchive + " is too corrupt to be repaired.");
+    FixCompressedFile();
+    EXPECT_EQ(kit->ZipFileName(), "");
+}
+
+TEST_F(ArchiveRepairTest, StopEndsTheRepairWithItsMessage)
+{
+    makeArchive(kFolder, {"a.txt", "b.txt"});
+    form->StopButtonClick();
+    pickArchive();
+    app.dialogs().expectMessage(DialogService::idYes,
+                                "Are you sure you want to terminate the current operation?");
+    app.dialogs().expectMessage(DialogService::idOk, "The fixing operation was aborted.");
+    FixCompressedFile();
+    EXPECT_EQ(kit->ZipFileName(), "");
+}
+
+TEST_F(ArchiveRepairTest, CancelTouchesNothing)
+{
+    kit->setZipFileName("D:\\LISTED\\LISTED.ZIP");
+    app.dialogs().expectOpenFile("");
+    FixCompressedFile();
+    EXPECT_EQ(kit->ZipFileName(), "D:\\LISTED\\LISTED.ZIP");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ArchiveRepairTest, DialogOffersTheExtensionInUse)
+{
+    ArchiveExtension = ".LZH";
+    app.dialogs().expectOpenFile("");
+    FixCompressedFile();
+    EXPECT_EQ(app.dialogs().shown().first().filter, "(*.LZH);;All files (*)");
+}

@@ -1,0 +1,90 @@
+#include "ArchiveWindow.h"
+
+#include "compression/ArchiveListing.h"
+#include "compression/ArchiveOperation.h"
+#include "compression/ArchiveSides.h"
+#include "compression/FolderArchives.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/ZipKit.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportPages.h"
+#include "support/FileBuilder.h"
+
+#include <QFile>
+#include <QListWidget>
+
+#include <zip.h>
+
+ArchiveWindow::ArchiveWindow() : form(MainSyncForm), kit(MainSyncForm->ZipControl)
+{
+    ArchiveExtension = QStringLiteral(".ZIP");
+    ArchiveBytesDone = 0;
+    ArchiveBytesListed = 0;
+    SetArchiveEntryHandler([this](const QString &name, const QString &folder, int side,
+                                  qint64 size, qint32 time, int attr, qint64 packedSize) {
+        handed.append({name, folder, side, size, time, attr, packedSize});
+        if (sizeLimit >= 0 && size > sizeLimit)
+            return false;
+        SideFileList(side)->addItem(name);
+        return true;
+    });
+}
+
+ArchiveWindow::~ArchiveWindow()
+{
+    SetArchiveEntryHandler({});
+    ArchiveExtension = QStringLiteral(".ZIP");
+}
+
+void ArchiveWindow::showFolder(int side, const QString &dosFolder)
+{
+    QListWidget *folders = side == 1 ? form->DirectoryListBox1 : form->DirectoryListBox2;
+    folders->setProperty(kFolderListDirectory, dosFolder);
+}
+
+QString ArchiveWindow::makeArchive(const QString &dosFolder, const QStringList &names,
+                                   const QString &password)
+{
+    QStringList files;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = dosFolder + QLatin1Char('\\') + names[i];
+        makeFile(path, {.size = 100 * (i + 1)});
+        files.append(path);
+    }
+    const QString archive = FolderArchiveNameOf(dosFolder, ArchiveExtension);
+    ZipKit maker;
+    maker.setZipFileName(archive);
+    maker.setUsePaths(false);
+    maker.setPassword(password);
+    maker.setFilesToProcess(files);
+    EXPECT_EQ(maker.AddFiles(ZipKit::xpmUpdate), ZipKit::zkOk);
+    return archive;
+}
+
+QStringList ArchiveWindow::listed(const QListWidget *list) const
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names.append(list->item(i)->text());
+    return names;
+}
+
+QStringList ArchiveWindow::messages() const
+{
+    return ReportForm1->pages()->model(rpMessages)->texts();
+}
+
+void writeForeignArchive(const QString &hostPath, const QStringList &entryNames)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(hostPath).constData(), ZIP_CREATE | ZIP_TRUNCATE,
+                              &error);
+    ASSERT_NE(archive, nullptr);
+    static const char kData[] = "data";
+    for (const QString &name : entryNames) {
+        zip_source_t *source = zip_source_buffer(archive, kData, sizeof kData - 1, 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0)
+            << name.toStdString();
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}

@@ -2,6 +2,7 @@
 
 #include "compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
+#include "platform/widgets/DirectoryListBox.h"
 
 #include <QPalette>
 
@@ -23,9 +24,9 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 QString SideFolder(int side)
 {
-    const QListWidget *folders =
+    const TDirectoryListBox *folders =
         isSource(side) ? MainSyncForm->DirectoryListBox1 : MainSyncForm->DirectoryListBox2;
-    return folders->property(kFolderListDirectory).toString();
+    return folders->directory();
 }
 
 QListWidget *SideFileList(int side)

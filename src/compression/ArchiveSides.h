@@ -9,9 +9,6 @@ class QListWidget;
 // (DirectoryListBox1, SourceFileList), any other the target (DirectoryListBox2,
 // TargetFileList).
 
-// The folder list keeps the folder it shows in this dynamic property.
-inline constexpr char kFolderListDirectory[] = "directory";
-
 // The folder that the side's folder list shows, as a DOS path.
 QString SideFolder(int side);
 QListWidget *SideFileList(int side);

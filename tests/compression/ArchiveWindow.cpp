@@ -5,6 +5,8 @@
 #include "compression/ArchiveSides.h"
 #include "compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/DosFileOps.h"
 #include "platform/ZipKit.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportPages.h"
@@ -38,8 +40,10 @@ ArchiveWindow::~ArchiveWindow()
 
 void ArchiveWindow::showFolder(int side, const QString &dosFolder)
 {
-    QListWidget *folders = side == 1 ? form->DirectoryListBox1 : form->DirectoryListBox2;
-    folders->setProperty(kFolderListDirectory, dosFolder);
+    TDirectoryListBox *folders = side == 1 ? form->DirectoryListBox1 : form->DirectoryListBox2;
+    if (!DosFs::directoryExists(dosFolder))
+        makeFolder(dosFolder);
+    folders->setDirectory(dosFolder);
 }
 
 QString ArchiveWindow::makeArchive(const QString &dosFolder, const QStringList &names,

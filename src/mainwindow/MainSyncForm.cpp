@@ -3,6 +3,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/PathRoutines.h"
+#include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/ApplicationObject.h"
@@ -50,6 +51,9 @@ void TMainSyncForm::connectHandlers()
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
     connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+    connect(LoadDefaultSettings1, &QAction::triggered, this,
+            &TMainSyncForm::LoadDefaultSettings1Click);
+    connect(SaveDefaultData1, &QAction::triggered, this, &TMainSyncForm::SaveDefaultData1Click);
 }
 
 void TMainSyncForm::copyHintsToStatusTips()
@@ -132,6 +136,14 @@ void TMainSyncForm::FormCreate()
             TabSet2->addTab(QString::fromLatin1(caption));
     }
 
+    SetSettingsLoading(1);
+    try {
+        LoadSettings(this);
+    } catch (...) {
+        // Nothing in the settings file may stop start-up.
+    }
+    SetSettingsLoading(0);
+
     FolderGauge->setValue(0);
     UpdateBatchItem->setEnabled(false);
 
@@ -190,6 +202,11 @@ void TMainSyncForm::closeEvent(QCloseEvent *event)
         return;
     }
     m_closePending = false;
+    // A failed save keeps the window open, so the settings are not lost unseen.
+    if (SaveSettingsOnExit1->isChecked() && !RunBatchList->isChecked() && !SaveSettings()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::exit(0);
 }

@@ -49,6 +49,8 @@ public:
     // Folder archives and the ZIP kit's events
 
     // Settings file
+    void LoadDefaultSettings1Click();
+    void SaveDefaultData1Click();
 
     // Run sequence and folder-pair synchronization
 

@@ -3,6 +3,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/PathRoutines.h"
+#include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/ApplicationObject.h"
@@ -72,6 +73,9 @@ void TMainSyncForm::connectHandlers()
             Qt::DirectConnection);
     connect(ZipControl, &ZipKit::PwdQuery, this, &TMainSyncForm::ZipControlPwdQuery,
             Qt::DirectConnection);
+    connect(LoadDefaultSettings1, &QAction::triggered, this,
+            &TMainSyncForm::LoadDefaultSettings1Click);
+    connect(SaveDefaultData1, &QAction::triggered, this, &TMainSyncForm::SaveDefaultData1Click);
 }
 
 void TMainSyncForm::bindFolderPickers()
@@ -174,6 +178,14 @@ void TMainSyncForm::FormCreate()
             TabSet2->addTab(QString::fromLatin1(caption));
     }
 
+    SetSettingsLoading(1);
+    try {
+        LoadSettings(this);
+    } catch (...) {
+        // Nothing in the settings file may stop start-up.
+    }
+    SetSettingsLoading(0);
+
     FolderGauge->setValue(0);
     UpdateBatchItem->setEnabled(false);
 
@@ -232,6 +244,11 @@ void TMainSyncForm::closeEvent(QCloseEvent *event)
         return;
     }
     m_closePending = false;
+    // A failed save keeps the window open, so the settings are not lost unseen.
+    if (SaveSettingsOnExit1->isChecked() && !RunBatchList->isChecked() && !SaveSettings()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::exit(0);
 }

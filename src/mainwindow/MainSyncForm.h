@@ -64,6 +64,8 @@ public:
     void ZipControlPwdQuery(const QString &name);
 
     // Settings file
+    void LoadDefaultSettings1Click();
+    void SaveDefaultData1Click();
 
     // Run sequence and folder-pair synchronization
 

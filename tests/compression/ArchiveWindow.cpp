@@ -19,6 +19,8 @@
 
 ArchiveWindow::ArchiveWindow() : form(MainSyncForm), kit(MainSyncForm->ZipControl)
 {
+    // Prompts are answered silently unless a test asks for dialogs.
+    form->DisplayMessages->setChecked(false);
     ArchiveExtension = QStringLiteral(".ZIP");
     ArchiveBytesDone = 0;
     ArchiveBytesListed = 0;

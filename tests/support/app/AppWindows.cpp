@@ -8,6 +8,9 @@
 #include "platform/ScreenCursor.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 void ResetRunState()
 {
@@ -17,12 +20,18 @@ void ResetRunState()
     ScreenCursor::set(crDefault);
 }
 
-AppWindows::AppWindows()
+AppWindows::AppWindows() : AppWindows(std::function<void(AppWindows &)>())
+{
+}
+
+AppWindows::AppWindows(const std::function<void(AppWindows &)> &prepare)
 {
     ResetRunState();
     LocaleFormats::load();
     QDir().mkpath(programFolderHost());
     DosFs::setExecutableFolderOverride(programFolderHost());
+    if (prepare)
+        prepare(*this);
     CreateProgramWindows();
 }
 
@@ -36,4 +45,29 @@ AppWindows::~AppWindows()
 QString AppWindows::programFolderHost() const
 {
     return m_drives.root('C') + QStringLiteral("/KORAVINE");
+}
+
+QString AppWindows::settingsFileHost() const
+{
+    return programFolderHost() + QStringLiteral("/KV30.INI");
+}
+
+void AppWindows::writeSettingsFile(const QByteArray &bytes)
+{
+    QFile file(settingsFileHost());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << settingsFileHost().toStdString();
+}
+
+QByteArray AppWindows::settingsFileBytes() const
+{
+    QFile file(settingsFileHost());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void AppWindows::restart()
+{
+    DestroyProgramWindows();
+    ResetRunState();
+    CreateProgramWindows();
 }

@@ -3,12 +3,17 @@
 #include "support/ScriptedDialogService.h"
 #include "support/TempDrives.h"
 
+#include <functional>
+
 // The program's six windows, created offscreen as start-up creates them, on temporary drives
 // C: and D: with the program's folder at C:\KORAVINE\, and with scripted dialogs.
 class AppWindows
 {
 public:
     AppWindows();
+    // Runs prepare once the drives and the program's folder exist and before the windows are
+    // created, to give start-up a settings file, for example.
+    explicit AppWindows(const std::function<void(AppWindows &)> &prepare);
     ~AppWindows();
     AppWindows(const AppWindows &) = delete;
     AppWindows &operator=(const AppWindows &) = delete;
@@ -17,6 +22,14 @@ public:
     ScriptedDialogService &dialogs() { return m_dialogs; }
     // The host folder that C:\KORAVINE\ names.
     QString programFolderHost() const;
+    // The host path of the settings file C:\KORAVINE\KV30.INI.
+    QString settingsFileHost() const;
+    void writeSettingsFile(const QByteArray &bytes);
+    // The settings file's bytes; empty when it cannot be read.
+    QByteArray settingsFileBytes() const;
+
+    // Destroys the windows and creates them again on the same drives, as the next start does.
+    void restart();
 
 private:
     TempDrives m_drives;

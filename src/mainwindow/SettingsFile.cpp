@@ -1,0 +1,34 @@
+// The settings file's place and the File menu's commands for it.
+#include "mainwindow/SettingsFile.h"
+
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
+#include "platform/ApplicationObject.h"
+#include "platform/DialogService.h"
+#include "platform/ProgramFolders.h"
+
+#include <exception>
+
+QString SettingsFile()
+{
+    return DosFs::programFolder() + QStringLiteral("KV30.INI");
+}
+
+void TMainSyncForm::LoadDefaultSettings1Click()
+{
+    SetSettingsLoading(2);
+    try {
+        LoadSettings(LoadDefaultSettings1);
+    } catch (const std::exception &error) {
+        DialogService::instance().messageBox(QString::fromLocal8Bit(error.what()),
+                                             ApplicationObject::title(),
+                                             DialogService::MessageKind::Error,
+                                             DialogService::Ok, this);
+    }
+    SetSettingsLoading(0);
+}
+
+void TMainSyncForm::SaveDefaultData1Click()
+{
+    SaveSettings();
+}

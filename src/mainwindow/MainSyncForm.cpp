@@ -50,6 +50,13 @@ void TMainSyncForm::connectHandlers()
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
     connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+    connect(UseLogFileCheck, &QCheckBox::toggled, this, &TMainSyncForm::UseLogFileCheckClick);
+    connect(ViewPreLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewPreLogClick);
+    connect(ViewLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewLogClick);
+    connect(ReportPreLogOverwrite, &QCheckBox::toggled, this,
+            &TMainSyncForm::ReportPreLogOverwriteClick);
+    connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
+    connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
 }
 
 void TMainSyncForm::copyHintsToStatusTips()
@@ -112,6 +119,7 @@ void TMainSyncForm::FormCreate()
 
     TargetFreeSpace = 0;
     setFixedWidth(FormWidth);
+    UseLogFileCheckClick();
 
     m_hintHooked = true;
     m_toolTipsEnabled = false;

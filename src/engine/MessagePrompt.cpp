@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainSyncForm.h"
 #include "platform/ScreenCursor.h"
+#include "reporting/LogWriter.h"
 #include "reporting/ReportPages.h"
 #include "reporting/ReportItems.h"
 
@@ -78,6 +79,8 @@ int ShowErrorMessage(const QString &text, int code)
                                                       DialogService::MessageKind::Information,
                                                       plan.buttons, MainSyncForm);
     }
+    if (!plan.logText.isEmpty())
+        WriteLog(plan.logText, lcFileError);
     AddReportItem({}, {}, {}, {}, plan.listedText, rpMessages);
     ScreenCursor::set(savedCursor);
     return answer;

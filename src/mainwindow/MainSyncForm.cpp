@@ -76,6 +76,13 @@ void TMainSyncForm::connectHandlers()
     connect(LoadDefaultSettings1, &QAction::triggered, this,
             &TMainSyncForm::LoadDefaultSettings1Click);
     connect(SaveDefaultData1, &QAction::triggered, this, &TMainSyncForm::SaveDefaultData1Click);
+    connect(UseLogFileCheck, &QCheckBox::toggled, this, &TMainSyncForm::UseLogFileCheckClick);
+    connect(ViewPreLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewPreLogClick);
+    connect(ViewLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewLogClick);
+    connect(ReportPreLogOverwrite, &QCheckBox::toggled, this,
+            &TMainSyncForm::ReportPreLogOverwriteClick);
+    connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
+    connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
 }
 
 void TMainSyncForm::bindFolderPickers()
@@ -158,6 +165,7 @@ void TMainSyncForm::FormCreate()
 
     TargetFreeSpace = 0;
     setFixedWidth(FormWidth);
+    UseLogFileCheckClick();
 
     m_hintHooked = true;
     m_toolTipsEnabled = false;

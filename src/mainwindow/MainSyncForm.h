@@ -43,8 +43,15 @@ public:
     // Folder comparison
 
     // File copy and target folders
+    bool CreateDirectory(const QString &path, const QObject *sender);
 
     // Log writer
+    void UseLogFileCheckClick();
+    void ViewPreLogClick();
+    void ViewLogClick();
+    void ReportPreLogOverwriteClick();
+    void ReportLogOverwriteClick();
+    void LogFileNameChange();
 
     // Folder archives and the ZIP kit's events
     void ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,

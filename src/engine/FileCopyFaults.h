@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <utility>
+
+// Hooks through which tests make a copy fail where the host cannot be made to fail for real
+// (root opens every file; disks seldom break on request). Each returns 0 to let the call run.
+namespace FileCopyFaults {
+
+struct Faults
+{
+    // The DOS error with which the access test of a file fails (mode 0 read, 1 write).
+    std::function<int(const QString &dosPath, int mode)> access;
+    // The errno with which opening the source for reading fails.
+    std::function<int(const QString &dosPath)> openSource;
+    // The errno with which reading, or writing, the block after `copied` bytes fails.
+    std::function<int(qint64 copied)> read;
+    std::function<int(qint64 copied)> write;
+    // Copies through the buffer, as between file systems the kernel cannot copy between.
+    bool bufferOnly = false;
+};
+
+// Default-constructed faults remove every hook.
+void install(Faults faults);
+const Faults &installed();
+
+// Installs faults while it lives.
+class Scope
+{
+public:
+    explicit Scope(Faults faults) { install(std::move(faults)); }
+    ~Scope() { install({}); }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+};
+
+} // namespace FileCopyFaults

@@ -1,0 +1,110 @@
+// Creating the target folders of a run and removing those it left empty.
+#include "engine/TargetFolders.h"
+
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/DosFileOps.h"
+#include "reporting/LogWriter.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <exception>
+
+QStringList DirDelList;
+
+namespace {
+
+const QChar kBackslash = QLatin1Char('\\');
+
+QString messageLine(const QString &label, const QString &detail)
+{
+    return label.leftJustified(26) + detail;
+}
+
+// P up to and including its last backslash or colon.
+QString parentOf(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(kBackslash),
+                                   path.lastIndexOf(QLatin1Char(':')));
+    return path.left(cut + 1);
+}
+
+void reportMissingFolder(const QString &path)
+{
+    AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Possible disconnected drive: "),
+                                              path.left(1)), rpMessages);
+    AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Could not create/goto folder: "),
+                                              path), rpMessages);
+    WriteLog(QStringLiteral("Could not create/goto folder: ") + path, lcAppError);
+}
+
+} // namespace
+
+QString FolderToCreate(const QString &path)
+{
+    QString folder = path;
+    const qsizetype doubled = folder.indexOf(QLatin1String(":\\\\"));
+    if (doubled >= 0)
+        folder.remove(doubled + 1, 1);
+    // "C:\DATA\" and "C:\DATA" are one folder; logging and listing it twice would be wrong.
+    if (folder.size() > 3 && folder.endsWith(kBackslash))
+        folder.chop(1);
+    return folder;
+}
+
+bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender)
+{
+    const QString folder = FolderToCreate(path);
+    if (DosFs::directoryExists(folder))
+        return true;
+    try {
+        QString parent = parentOf(folder);
+        if (parent.size() > 3) {
+            if (parent.endsWith(kBackslash))
+                parent.chop(1);
+            if (CreateDirectory(parent, sender))
+                DosFs::createDirectory(folder);
+        } else {
+            DosFs::createDirectory(folder);
+        }
+    } catch (const std::exception &) {
+        WriteLog(QStringLiteral("Could not create folder: ") + folder, lcAppError);
+        return false;
+    }
+
+    if (!DosFs::directoryExists(folder)) {
+        reportMissingFolder(folder);
+        return false;
+    }
+    DirDelList.append(folder);
+    const QString label = sender == PreReportButton ? QStringLiteral("Need to Create Folder: ")
+                                                    : QStringLiteral("Creating Folder: ");
+    WriteLog(label + folder, lcFolderCreated);
+    return true;
+}
+
+void RemoveCreatedFolders()
+{
+    if (DirDelList.isEmpty())
+        return;
+    if (MainSyncForm)
+        MainSyncForm->StatusMsg(QStringLiteral("Working....."));
+    // Newest first: a created parent whose created children went is empty in its turn.
+    while (!DirDelList.isEmpty())
+        DosFs::removeDirectory(DirDelList.takeLast());
+}
+
+QString GotoTargetSubFolder(const QString &target)
+{
+    TMainSyncForm *form = MainSyncForm;
+    if (!form || !form->CreateSubFolder->isChecked())
+        return target;
+    // The source folder list keeps its folder in SyncSource.
+    const QString sourceName = LastPathComponent(FolderToCreate(form->SyncSource->text()));
+    const QString targetName = LastPathComponent(FolderToCreate(target));
+    if (sourceName.isEmpty() || targetName.compare(sourceName, Qt::CaseInsensitive) == 0)
+        return target;
+    const QString subFolder = AddBackslash(target) + sourceName;
+    form->CreateDirectory(subFolder, form);
+    return DosFs::directoryExists(subFolder) ? subFolder : QString();
+}

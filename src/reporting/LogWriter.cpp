@@ -1,0 +1,158 @@
+#include "reporting/LogWriter.h"
+
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/DosPath.h"
+#include "platform/LocaleFormats.h"
+#include "platform/ProgramFolders.h"
+#include "reporting/LogWriterFile.h"
+#include "reporting/LogWriterFormat.h"
+
+#include <QDateTime>
+
+qint16 LogFileOpen = 0;
+
+namespace {
+
+const QString kSyncLogDefault = QStringLiteral("Koravine.Log");
+const QString kPreReportDefault = QStringLiteral("PreSync.Log");
+const QString kErrorLogName = QStringLiteral("KVError.LOG");
+
+// The sync log and the pre-sync report share one file; only one is open at a time.
+LogTextFile &logFile()
+{
+    static LogTextFile file;
+    return file;
+}
+
+QString nowText()
+{
+    return LocaleFormats::current().dateTimeToStr(QDateTime::currentDateTime());
+}
+
+QString hostPathInProgramFolder(const QString &name)
+{
+    const QString folder = DosFs::programFolder();
+    return folder.isEmpty() ? QString() : DosFs::resolveForWrite(folder + name);
+}
+
+void writeLines(LogTextFile &file, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        file.writeLine(line);
+}
+
+void openLog(QLineEdit *nameEdit, const QString &defaultName, bool overwrite, LogKind kind)
+{
+    const QString name = NormalizeLogFileName(nameEdit->text(), defaultName);
+    // The edit shows the name used.
+    if (nameEdit->text() != name)
+        nameEdit->setText(name);
+    logFile().open(hostPathInProgramFolder(name), overwrite);
+    LogFileOpen = 1;
+    writeLines(logFile(), LogHeaderLines(kind, nowText()));
+}
+
+void closeLog(LogKind kind)
+{
+    if (LogFileOpen <= 0)
+        return;
+    writeLines(logFile(), LogFooterLines(kind, StopLevel > 0, nowText()));
+    logFile().close();
+    LogFileOpen = 0;
+}
+
+void writeLine(const QString &text)
+{
+    if (LogFileOpen > 0)
+        logFile().writeLine(text);
+}
+
+// A column counts when its own box is enabled and checked; a locked parent does not matter.
+bool columnOn(const QCheckBox *box)
+{
+    return !box->testAttribute(Qt::WA_ForceDisabled) && box->isChecked();
+}
+
+QString currentDeltaCell(int column)
+{
+    const QTableWidget *grid = MainSyncForm->TargetDeltaGrid;
+    const int row = grid->currentRow();
+    const QTableWidgetItem *item = row >= 0 ? grid->item(row, column) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void writePerFileLine(const QString &text)
+{
+    const TMainSyncForm *form = MainSyncForm;
+    PerFileColumns columns;
+    if (columnOn(form->ReportFileSizeCheck))
+        columns.size = currentDeltaCell(1);
+    if (columnOn(form->ReportFileDateCheck))
+        columns.date = currentDeltaCell(2);
+    if (columnOn(form->ReportFileTimeCheck))
+        columns.time = currentDeltaCell(3);
+    writeLine(PerFileLogLine(text, columns));
+}
+
+void appendErrorLogEntry(const QString &text)
+{
+    LogTextFile errorLog;
+    if (errorLog.open(hostPathInProgramFolder(kErrorLogName), false))
+        writeLines(errorLog, ErrorLogEntryLines(text, nowText()));
+}
+
+} // namespace
+
+void WriteLog(const QString &text, int code)
+{
+    TMainSyncForm *form = MainSyncForm;
+    if (!form) {
+        if (code == lcAppError)
+            appendErrorLogEntry(text);
+        return;
+    }
+    if (!form->UseLogFileCheck->isChecked() && code != lcAppError)
+        return;
+
+    switch (code) {
+    case lcOpenLog:
+        openLog(form->LogFileName, kSyncLogDefault, form->ReportLogOverwrite->isChecked(),
+                LogKind::SyncLog);
+        break;
+    case lcOpenPreReport:
+        openLog(form->PreReportFileName, kPreReportDefault,
+                form->ReportPreLogOverwrite->isChecked(), LogKind::PreReport);
+        break;
+    case lcCloseLog:
+        closeLog(LogKind::SyncLog);
+        break;
+    case lcClosePreReport:
+        closeLog(LogKind::PreReport);
+        break;
+    case lcAdded:
+        if (form->ReportAddedFilesCheck->isChecked() && LogFileOpen > 0)
+            writePerFileLine(text);
+        break;
+    case lcUpdated:
+        if (form->ReportUpdateFilesCheck->isChecked() && LogFileOpen > 0)
+            writePerFileLine(text);
+        break;
+    case lcFileError:
+        if (form->ReportFileErrorsCheck->isChecked())
+            writeLine(text);
+        break;
+    case lcFolderCreated:
+        if (form->ReportDirectoryCreationCheck->isChecked())
+            writeLine(text);
+        break;
+    case lcAppError:
+        if (form->ReportAppErrorsCheck->isChecked())
+            writeLine(text);
+        appendErrorLogEntry(text);
+        break;
+    default:
+        writeLine(text);
+        break;
+    }
+}

@@ -1,0 +1,514 @@
+#include "support/FileBuilder.h"
+#include "support/app/AppWindows.h"
+
+#include "engine/EngineState.h"
+#include "engine/FileCopy.h"
+#include "engine/FileCopyFaults.h"
+#include "engine/FileCopyTemporary.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/DosAttributes.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosTime.h"
+#include "reporting/LogWriter.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportPages.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const qint32 kOldStamp = DosFs::dateTimeToDos(QDateTime(QDate(1996, 1, 2), QTime(10, 0)));
+const qint32 kNewStamp = DosFs::dateTimeToDos(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)));
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A file as a later check must find it again, byte for byte.
+struct Snapshot
+{
+    QByteArray bytes;
+    qint32 time = 0;
+    int attr = 0;
+    mode_t mode = 0;
+    bool isLink = false;
+
+    bool operator==(const Snapshot &) const = default;
+};
+
+QByteArray pattern(qint64 size, char seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char(seed + i % 251);
+    return data;
+}
+
+class FileCopy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form->DisplayMessages->setChecked(true);
+        form->CheckReadOnly->setChecked(true);
+        form->UseLogFileCheck->setChecked(true);
+        form->ReportFileErrorsCheck->setChecked(true);
+        form->ReportUpdateFilesCheck->setChecked(true);
+        form->ReportLogOverwrite->setChecked(true);
+        // Error lines without the size, date and time columns.
+        form->ReportFileSizeCheck->setChecked(false);
+        form->ReportFileDateCheck->setChecked(false);
+        form->ReportFileTimeCheck->setChecked(false);
+        TargetFreeSpace = -1;
+        WriteLog({}, lcOpenLog);
+        makeFolder("D:\\DST");
+    }
+
+    void TearDown() override
+    {
+        WriteLog({}, lcCloseLog);
+        TargetFreeSpace = 0;
+    }
+
+    // Copies C:\SRC\name to D:\DST with the values a listing of the source gives.
+    TCopyResult copy(const QString &name, const QString &from = "C:\\SRC",
+                     const QString &to = "D:\\DST")
+    {
+        const QString source = from + "\\" + name;
+        return CopyFileToTarget(name, from, to, DosFs::fileSize(source), DosFs::fileAge(source),
+                                DosFs::fileGetAttr(source));
+    }
+
+    QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
+
+    Snapshot snapshot(const QString &dosPath)
+    {
+        Snapshot shot;
+        QFile file(host(dosPath));
+        if (file.open(QIODevice::ReadOnly))
+            shot.bytes = file.readAll();
+        shot.time = DosFs::fileAge(dosPath);
+        shot.attr = DosFs::fileGetAttr(dosPath);
+        struct stat st;
+        if (::lstat(QFile::encodeName(host(dosPath)).constData(), &st) == 0) {
+            shot.mode = st.st_mode;
+            shot.isLink = S_ISLNK(st.st_mode);
+        }
+        return shot;
+    }
+
+    // An old target for an update: older, and with attributes of its own.
+    Snapshot makeOldTarget(const QString &name = "A.TXT", int attr = DosFs::faArchive)
+    {
+        makeFile("D:\\DST\\" + name, {.content = "old contents", .time = kOldStamp, .attr = attr});
+        return snapshot("D:\\DST\\" + name);
+    }
+
+    // Every entry of D:\\DST, hidden ones too: a temporary file left over would show.
+    QStringList targetFolderNames()
+    {
+        return QDir(host("D:\\DST")).entryList(QDir::AllEntries | QDir::Hidden
+                                               | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    // The log's lines between its header and footer.
+    QStringList logBody()
+    {
+        WriteLog({}, lcCloseLog);
+        QFile file(app.programFolderHost() + "/Koravine.Log");
+        if (!file.open(QIODevice::ReadOnly))
+            return {"no log"};
+        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+        lines.removeLast();
+        return lines.mid(3, lines.size() - 6);
+    }
+
+    QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }
+
+    void pressStopAtTheNextPoll()
+    {
+        QTimer::singleShot(0, form, [this] { form->StopButtonClick(); });
+        app.dialogs().expectMessage(DialogService::idYes, "terminate the current operation");
+    }
+
+    AppWindows app;
+    TMainSyncForm *form = MainSyncForm;
+};
+
+} // namespace
+
+TEST_F(FileCopy, TheCopyHasTheSourcesBytesStampAttributesAndPermissions)
+{
+    if (!app.drives().supportsXattrs())
+        GTEST_SKIP() << "no extended attributes here";
+    const struct
+    {
+        int attr;
+        mode_t sourceMode;
+        mode_t copyMode;
+    } cases[] = {
+        {DosFs::faArchive, 0755, 0755},
+        {DosFs::faArchive | DosFs::faHidden | DosFs::faSystem, 0640, 0640},
+        {DosFs::faReadOnly, 0775, 0555},
+        {0, 0600, 0600},
+    };
+    const QByteArray data = pattern(3 * kMiB + 17, 'a');
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.attr);
+        const QString sourceHost = makeFile("C:\\SRC\\A.TXT", {.content = data, .time = kNewStamp});
+        ::chmod(QFile::encodeName(sourceHost).constData(), c.sourceMode);
+        DosFs::fileSetAttr("C:\\SRC\\A.TXT", c.attr);
+        makeOldTarget();
+
+        EXPECT_EQ(copy("A.TXT"), cpOk);
+        const Snapshot copied = snapshot("D:\\DST\\A.TXT");
+        EXPECT_EQ(copied.bytes, data);
+        EXPECT_EQ(copied.time, kNewStamp);
+        EXPECT_EQ(copied.attr, c.attr);
+        EXPECT_EQ(copied.mode & 07777, c.copyMode);
+        EXPECT_EQ(form->FileGauge->value(), 100);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
+}
+
+TEST_F(FileCopy, TheBufferCopiesWhereTheKernelCannot)
+{
+    FileCopyFaults::Faults faults;
+    faults.bufferOnly = true;
+    const FileCopyFaults::Scope buffered(faults);
+    const QByteArray data = pattern(3 * kMiB + 17, 'b');
+    makeFile("C:\\SRC\\A.TXT", {.content = data, .time = kNewStamp});
+    makeOldTarget();
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, data);
+    EXPECT_EQ(DosFs::fileAge("D:\\DST\\A.TXT"), kNewStamp);
+}
+
+TEST_F(FileCopy, AnEmptySourceCopiesWithAFullGauge)
+{
+    makeFile("C:\\SRC\\EMPTY.TXT", {.size = 0, .time = kNewStamp});
+    form->FileGauge->setValue(40);
+    EXPECT_EQ(copy("EMPTY.TXT"), cpOk);
+    EXPECT_EQ(form->FileGauge->value(), 100);
+    EXPECT_EQ(DosFs::fileSize("D:\\DST\\EMPTY.TXT"), 0);
+    EXPECT_EQ(DosFs::fileAge("D:\\DST\\EMPTY.TXT"), kNewStamp);
+}
+
+TEST_F(FileCopy, AStopRequestedBeforeTheCallCopiesNothing)
+{
+    makeFile("C:\\SRC\\A.TXT", {.size = 10});
+    StopLevel = slConfirmed;
+    EXPECT_EQ(copy("A.TXT"), cpAbort);
+    EXPECT_TRUE(targetFolderNames().isEmpty());
+}
+
+TEST_F(FileCopy, TheAccessTestAsksAbortOrIgnore)
+{
+    const struct
+    {
+        int answer;
+        TCopyResult result;
+        QStringList logged;
+    } cases[] = {
+        {DialogService::idAbort, cpAbort, {"File Access Error: A.TXT - Abort was selected."}},
+        {DialogService::idIgnore, cpIgnored, {"File Access Error: A.TXT - Ignore was selected."}},
+        // Closed without a choice: the copy goes on.
+        {DialogService::idCancel, cpOk, {}},
+    };
+    makeFile("C:\\SRC\\A.TXT", {.size = 10});
+    const FileCopyFaults::Scope locked({.access = [](const QString &path, int mode) {
+        return path == "C:\\SRC\\A.TXT" && mode == 0 ? 32 : 0;
+    }});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile::remove(host("D:\\DST\\A.TXT"));
+        WriteLog({}, lcOpenLog);
+        app.dialogs().expectMessage(c.answer, "File Access Error:        C:\\SRC\\A.TXT");
+        EXPECT_EQ(copy("A.TXT"), c.result);
+        EXPECT_EQ(app.dialogs().shown().last().buttons,
+                  DialogService::Abort | DialogService::Ignore);
+        EXPECT_EQ(logBody(), c.logged);
+        EXPECT_EQ(QFile::exists(host("D:\\DST\\A.TXT")), c.result == cpOk);
+    }
+    EXPECT_EQ(messages(), QStringList{"File Access Error:        C:\\SRC\\A.TXT"});
+}
+
+TEST_F(FileCopy, WithoutDialogsALockedSourceIsIgnored)
+{
+    makeFile("C:\\SRC\\A.TXT", {.size = 10});
+    const FileCopyFaults::Scope locked({.access = [](const QString &, int) { return 32; }});
+    form->DisplayMessages->setChecked(false);
+    EXPECT_EQ(copy("A.TXT"), cpIgnored);
+    EXPECT_EQ(logBody(), QStringList{"File Access Error: A.TXT - Ignore was selected."});
+}
+
+TEST_F(FileCopy, TheProgramsOwnFilesAreIgnoredWithoutADialog)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const FileCopyFaults::Scope locked({.access = [](const QString &, int) { return 32; }});
+    for (const QString &name : {QString("koravine.log"), QString("PRESYNC.LOG"), program}) {
+        SCOPED_TRACE(name.toStdString());
+        makeFile("C:\\SRC\\" + name, {.size = 10});
+        EXPECT_EQ(copy(name), cpIgnored);
+        EXPECT_TRUE(form->DisplayMessages->isChecked());
+    }
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
+}
+
+TEST_F(FileCopy, ASourceThatCannotBeReadIsNoted)
+{
+    makeFile("C:\\SRC\\A.TXT", {.size = 10});
+    const Snapshot old = makeOldTarget();
+    const FileCopyFaults::Scope unreadable({.openSource = [](const QString &) { return EIO; }});
+    EXPECT_EQ(copy("A.TXT"), cpFailed);
+    EXPECT_EQ(logBody(), QStringList{"Could Not Read File: C:\\SRC\\A.TXT\t"});
+    EXPECT_EQ(messages(), QStringList{"Could Not Read File:      C:\\SRC\\A.TXT"});
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+}
+
+TEST_F(FileCopy, AReadOnlyTargetIsReplacedWithReadOnlyChecked)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    makeOldTarget("A.TXT", DosFs::faReadOnly | DosFs::faArchive);
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "new contents");
+    EXPECT_EQ(DosFs::fileGetAttr("D:\\DST\\A.TXT") & DosFs::faReadOnly, 0);
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
+}
+
+TEST_F(FileCopy, AReadOnlyTargetStaysWithoutReadOnly)
+{
+    const struct
+    {
+        int answer;
+        TCopyResult result;
+        QStringList logged;
+    } cases[] = {
+        {DialogService::idAbort, cpAbort, {"File Access Error: A.TXT - Abort was selected."}},
+        {DialogService::idIgnore, cpIgnored, {"File Access Error: A.TXT - Ignore was selected."}},
+        {DialogService::idCancel, cpFailed, {"Could Not Write File: D:\\DST\\A.TXT\t"}},
+    };
+    form->CheckReadOnly->setChecked(false);
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    const Snapshot old = makeOldTarget("A.TXT", DosFs::faReadOnly | DosFs::faArchive);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        WriteLog({}, lcOpenLog);
+        app.dialogs().expectMessage(c.answer, "File Access Error:        D:\\DST\\A.TXT");
+        EXPECT_EQ(copy("A.TXT"), c.result);
+        EXPECT_EQ(logBody(), c.logged);
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
+    EXPECT_TRUE(messages().contains("Could Not Write File:     D:\\DST\\A.TXT"));
+}
+
+TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
+{
+    const struct
+    {
+        bool batch;
+        int answer;
+        TCopyResult result;
+        QString text;
+        DialogService::Buttons buttons;
+    } cases[] = {
+        {false, DialogService::idOk, cpAbort,
+         "Target Drive \"D\" Does Not Have Enough Available Space!", DialogService::Ok},
+        {false, DialogService::idCancel, cpAbort, "Target Drive \"D\"", DialogService::Ok},
+        {true, DialogService::idYes, cpSkipFolder,
+         "Disk full error, drive: Target Drive \"D\" Does Not Have Enough Available Space!\r"
+         "Do you want to continue batch processing?",
+         DialogService::Yes | DialogService::Cancel},
+        {true, DialogService::idCancel, cpAbort, "Do you want to continue batch processing?",
+         DialogService::Yes | DialogService::Cancel},
+    };
+    makeFile("C:\\SRC\\A.TXT", {.size = 10000});
+    form->BatchSyncGrid->setRowCount(3);
+    form->BatchSyncGrid->setColumnCount(4);
+    form->BatchSyncGrid->setCurrentCell(1, 0);
+    TargetFreeSpace = 9000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        form->RunBatchList->setChecked(c.batch);
+        WriteLog({}, lcOpenLog);
+        app.dialogs().expectMessage(c.answer, c.text);
+        EXPECT_EQ(copy("A.TXT"), c.result);
+        EXPECT_EQ(app.dialogs().shown().last().buttons, c.buttons);
+        EXPECT_EQ(logBody(), QStringList{"Disk Full Error: Target Drive \"D\" Does Not Have "
+                                         "Enough Available Space!"});
+        EXPECT_TRUE(targetFolderNames().isEmpty());
+    }
+}
+
+TEST_F(FileCopy, AReplacedFileNeedsRoomOnlyForWhatItGrows)
+{
+    makeFile("C:\\SRC\\A.TXT", {.size = 10500});
+    makeFile("D:\\DST\\A.TXT", {.size = 10000, .time = kOldStamp});
+    TargetFreeSpace = 9000;
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_EQ(DosFs::fileSize("D:\\DST\\A.TXT"), 10500);
+}
+
+TEST(FileCopyRules, FreeSpacePromptRule)
+{
+    constexpr qint64 kGiB = 1024LL * 1024 * 1024;
+    const struct
+    {
+        qint64 size;
+        qint64 freeSpace;
+        bool present;
+        qint64 oldSize;
+        bool prompt;
+    } cases[] = {
+        {10000, 9000, false, 0, true},
+        {10500, 9000, true, 10000, false},
+        {19000, 9000, true, 10000, true},
+        {10000, -1, false, 0, false},
+        {9000, 9000, false, 0, false},
+        {5 * kGiB, 4 * kGiB + 1, false, 0, true},
+        {6 * kGiB, 1 * kGiB, true, 5 * kGiB + 1, false},
+        {6 * kGiB, 1 * kGiB, true, 5 * kGiB, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NeedsFreeSpacePrompt(c.size, c.freeSpace, c.present, c.oldSize), c.prompt)
+            << c.size << " " << c.freeSpace << " " << c.oldSize;
+}
+
+TEST_F(FileCopy, AStopDuringAnUpdateLeavesTheOldTarget)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
+    const Snapshot old = makeOldTarget("A.TXT", DosFs::faArchive | DosFs::faReadOnly);
+    pressStopAtTheNextPoll();
+    EXPECT_EQ(copy("A.TXT"), cpAbort);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+    EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+}
+
+TEST_F(FileCopy, AStopDuringTheLastBlockLetsTheFileFinish)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "small", .time = kNewStamp});
+    pressStopAtTheNextPoll();
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "small");
+    EXPECT_EQ(StopLevel, slConfirmed);
+}
+
+TEST_F(FileCopy, AnIoErrorDuringAnUpdateLeavesTheOldTarget)
+{
+    const struct
+    {
+        bool reading;
+        int error;
+        int answer;
+        TCopyResult result;
+        QString text;
+    } cases[] = {
+        {false, EIO, DialogService::idOk, cpFailed, "Write fault               D Drive"},
+        {true, EIO, DialogService::idCancel, cpAbort, "Read fault                D Drive"},
+        {true, EACCES, DialogService::idYes, cpFailed,
+         "Access denied             D Drive\rDo you want to continue?"},
+        // Ignore decides nothing: the size check finds the copy short.
+        {true, ENOENT, DialogService::idIgnore, cpFailed, "File not found            D Drive"},
+    };
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
+    const Snapshot old = makeOldTarget("A.TXT", DosFs::faArchive | DosFs::faHidden);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto fault = [error = c.error](qint64 copied) { return copied > 0 ? error : 0; };
+        FileCopyFaults::Faults faults;
+        (c.reading ? faults.read : faults.write) = fault;
+        const FileCopyFaults::Scope failing(faults);
+        app.dialogs().expectMessage(c.answer, c.text);
+        EXPECT_EQ(copy("A.TXT"), c.result);
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
+}
+
+TEST_F(FileCopy, AFullDiskFailsTheCopyWithoutAPrompt)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
+    const Snapshot old = makeOldTarget();
+    const FileCopyFaults::Scope full(
+        {.write = [](qint64 copied) { return copied > 0 ? ENOSPC : 0; }});
+    EXPECT_EQ(copy("A.TXT"), cpFailed);
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+    EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+}
+
+TEST_F(FileCopy, ALinkInTheTargetsPlaceIsReplacedItselfNeverFollowed)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    makeFile("D:\\ELSEWHERE\\REAL.TXT", {.content = "not ours", .time = kOldStamp});
+    const Snapshot real = snapshot("D:\\ELSEWHERE\\REAL.TXT");
+    ASSERT_EQ(::symlink(QFile::encodeName(host("D:\\ELSEWHERE\\REAL.TXT")).constData(),
+                        QFile::encodeName(host("D:\\DST\\A.TXT")).constData()), 0);
+
+    pressStopAtTheNextPoll();
+    makeFile("C:\\SRC\\BIG.TXT", {.content = pattern(4 * kMiB, 'b')});
+    ASSERT_EQ(::symlink(QFile::encodeName(host("D:\\ELSEWHERE\\REAL.TXT")).constData(),
+                        QFile::encodeName(host("D:\\DST\\BIG.TXT")).constData()), 0);
+    EXPECT_EQ(copy("BIG.TXT"), cpAbort);
+    EXPECT_TRUE(snapshot("D:\\DST\\BIG.TXT").isLink);
+    StopLevel = slNone;
+
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    const Snapshot copied = snapshot("D:\\DST\\A.TXT");
+    EXPECT_FALSE(copied.isLink);
+    EXPECT_EQ(copied.bytes, "new contents");
+    EXPECT_EQ(snapshot("D:\\ELSEWHERE\\REAL.TXT"), real);
+}
+
+TEST_F(FileCopy, LongNamesAndPathsAreKeptWhole)
+{
+    QString folder = "C:\\SRC";
+    QString target = "D:\\DST";
+    for (int level = 0; level < 4; ++level) {
+        folder += "\\" + QString(80, QChar('a' + level));
+        target += "\\" + QString(80, QChar('A' + level));
+    }
+    const QString name = QString(200, 'n') + ".TXT";
+    makeFile(folder + "\\" + name, {.content = "deep"});
+    makeFolder(target);
+    EXPECT_EQ(copy(name, folder, target), cpOk);
+    EXPECT_EQ(snapshot(target + "\\" + name).bytes, "deep");
+}
+
+TEST_F(FileCopy, AFileCopiedOntoItselfIsKept)
+{
+    makeFile("D:\\DST\\A.TXT", {.content = pattern(2 * kMiB, 's'), .time = kNewStamp});
+    EXPECT_EQ(copy("A.TXT", "D:\\DST", "D:\\DST"), cpOk);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, pattern(2 * kMiB, 's'));
+}
+
+TEST(FileCopyRules, TemporaryNames)
+{
+    const struct
+    {
+        QString name;
+        bool temporary;
+    } cases[] = {
+        {".~kv0123456789ab.tmp", true},
+        {MakeCopyTemporaryName(), true},
+        {".~KV0123456789ab.tmp", false},
+        {"~kv0123456789ab.tmp", false},
+        {".~kv0123456789ab.TMP", false},
+        {".~kv01234.tmp", false},
+        {".~kv0123456789xy.tmp", false},
+        {".~kv0123456789ab.tmp.bak", false},
+        {"A.TXT", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsCopyTemporaryName(c.name), c.temporary) << c.name.toStdString();
+}

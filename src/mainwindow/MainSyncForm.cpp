@@ -2,6 +2,7 @@
 #include "mainwindow/MainSyncForm.h"
 
 #include "engine/EngineState.h"
+#include "engine/FileListingEntries.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
@@ -38,6 +39,8 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
 
 TMainSyncForm::~TMainSyncForm()
 {
+    FreeFileEntries(SourceFileList);
+    FreeFileEntries(TargetFileList);
     ZipControl->setAbortRequested(true);
     if (MainSyncForm == this)
         MainSyncForm = nullptr;
@@ -50,6 +53,10 @@ void TMainSyncForm::connectHandlers()
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
     connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
+    connect(IncludeString, &QComboBox::currentIndexChanged, this,
+            &TMainSyncForm::RefreshFileListings);
+    connect(ClearDeltaButton, &QAbstractButton::clicked, this,
+            &TMainSyncForm::ClearDeltaButtonClick);
 }
 
 void TMainSyncForm::copyHintsToStatusTips()
@@ -112,6 +119,7 @@ void TMainSyncForm::FormCreate()
 
     TargetFreeSpace = 0;
     setFixedWidth(FormWidth);
+    ExcludeList.clear();
 
     m_hintHooked = true;
     m_toolTipsEnabled = false;

@@ -114,8 +114,8 @@ int main(int argc, char **argv)
                 "total");
     for (size_t i = 0; i < counts.size(); ++i) {
         times[i] = measure(counts[i]);
-        std::printf("%8d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", counts[i],
-                    times[i].listSource, times[i].listTarget, times[i].compare, times[i].total());
+        std::printf("%8d %11.1f ms %11.1f ms %11.1f ms %11.1f ms\n", counts[i], times[i].listSource,
+                    times[i].listTarget, times[i].compare, times[i].total());
         std::fflush(stdout);
     }
     std::printf("\ngrowth when the files double (linear: about 2)\n");

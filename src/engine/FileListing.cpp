@@ -39,18 +39,18 @@ QString messageLabel(const QString &label)
 struct EntryRules
 {
     FileFilter filter;
-    QString zipName;        // the archive in use, when compression is on
-    bool listUnmatched;     // target files go to the UnMatched page
+    QString zipName;    // the archive in use, when compression is on
+    bool listUnmatched; // target files go to the UnMatched page
 };
 
 EntryRules entryRulesOf(const TMainSyncForm &form)
 {
     const bool useCompression = form.UseCompression->isChecked();
     // With compression on and one folder on both sides, the target is the source's archive.
-    const bool sameFolders = FolderListDirectory(form.DirectoryListBox1)
-                                 .compare(FolderListDirectory(form.DirectoryListBox2),
-                                          Qt::CaseInsensitive)
-                             == 0;
+    const bool sameFolders
+        = FolderListDirectory(form.DirectoryListBox1)
+              .compare(FolderListDirectory(form.DirectoryListBox2), Qt::CaseInsensitive)
+          == 0;
     return {FileFilter(CurrentFilterOptions(form), LocaleFormats::current()),
             useCompression ? form.ZipControl->ZipFileName() : QString(),
             RunActive && !(useCompression && sameFolders)};
@@ -72,8 +72,8 @@ bool fail(QString *error, const QString &message)
 void reportExcluded(const QString &name, const QString &folder, qint64 size, qint32 time,
                     const QString &reason, QString *error)
 {
-    const std::optional<QString> date = reason == kArchiveFileReason ? StampDateText(time)
-                                                                     : StampDateTimeText(time);
+    const std::optional<QString> date
+        = reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
     if (!date) {
         fail(error, kInvalidStampText);
         return;
@@ -81,9 +81,8 @@ void reportExcluded(const QString &name, const QString &folder, qint64 size, qin
     AddReportItem(name, folder, QString::number(size), *date, reason, rpExcluded);
 }
 
-bool addEntry(const EntryRules &rules, const QString &name, const QString &folder,
-              TListSide side, qint64 size, qint32 time, int attr, qint64 packedSize,
-              QString *error)
+bool addEntry(const EntryRules &rules, const QString &name, const QString &folder, TListSide side,
+              qint64 size, qint32 time, int attr, qint64 packedSize, QString *error)
 {
     TMainSyncForm &form = *MainSyncForm;
     const FilterVerdict verdict = rules.filter.check(name, size, time, attr);
@@ -95,17 +94,17 @@ bool addEntry(const EntryRules &rules, const QString &name, const QString &folde
         return false;
     }
 
+    const bool unmatched = side == lsTarget && rules.listUnmatched;
+    const std::optional<QString> date = unmatched ? StampDateTimeText(time) : QString();
+    if (!date)
+        return fail(error, kInvalidStampText);
+
     auto record = std::make_unique<TFileData>(name, size, time, packedSize,
                                               AttrFlagsToLetters(attr), folder, rules.zipName);
     AppendFileEntry(fileListOf(form, side), std::move(record));
-
-    if (side == lsTarget && rules.listUnmatched) {
-        const std::optional<QString> date = StampDateTimeText(time);
-        if (!date)
-            return fail(error, kInvalidStampText);
+    if (unmatched)
         AddReportItem(name, folder, QString::number(size), *date, kUnMatchedFilesReason,
                       rpUnMatched);
-    }
     return true;
 }
 
@@ -128,7 +127,8 @@ private:
 
     TMainSyncForm &m_form;
     const TListSide m_side;
-    const QString m_folder;
+    const QString m_shownFolder; // as the folder list shows it
+    const QString m_folder;      // with its backslash
     QListWidget *const m_list;
     std::optional<EntryRules> m_rules;
     std::optional<QString> m_previousName;
@@ -137,9 +137,9 @@ private:
 
 FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
     : m_form(form), m_side(folderList == form.DirectoryListBox1 ? lsSource : lsTarget),
-      m_folder(AddBackslash(FolderListDirectory(folderList))), m_list(fileListOf(form, m_side))
-{
-}
+      m_shownFolder(FolderListDirectory(folderList)), m_folder(AddBackslash(m_shownFolder)),
+      m_list(fileListOf(form, m_side))
+{}
 
 bool FolderListing::run(QString *error)
 {
@@ -176,9 +176,7 @@ bool FolderListing::fill(QString *error)
 
     const QStringList maskList = masks();
     // A folder list that shows no folder yet has nothing to list.
-    if (FolderListDirectory(m_side == lsSource ? m_form.DirectoryListBox1
-                                               : m_form.DirectoryListBox2)
-            .isEmpty())
+    if (m_shownFolder.isEmpty())
         return true;
     m_rules.emplace(entryRulesOf(m_form));
     for (const QString &mask : maskList) {
@@ -225,7 +223,8 @@ bool FolderListing::listMask(const QString &mask, QString *error)
 
 bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
 {
-    // "." and ".." only: a host name that begins with a dot carries hidden, which the filter judges.
+    // "." and ".." only: a host name that begins with a dot carries hidden, which the filter
+    // judges.
     if (entry.Name.isEmpty() || entry.Name == QLatin1String(".")
         || entry.Name == QLatin1String("..") || (entry.Attr & faDirectory))
         return true;
@@ -242,8 +241,8 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
         return true;
 
     QString entryError;
-    const bool added = addEntry(*m_rules, entry.Name, m_folder, m_side, entry.Size, *stamp, entry.Attr, -1,
-                     &entryError);
+    const bool added = addEntry(*m_rules, entry.Name, m_folder, m_side, entry.Size, *stamp,
+                                entry.Attr, -1, &entryError);
     if (!entryError.isEmpty())
         return fail(error, entryError);
     if (added)
@@ -256,8 +255,9 @@ std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
     const QString fullName = m_folder + entry.Name;
     // Stamps compare as signed numbers: those of 2044 on are below 1980.
     if (entry.Time < DosFs::firstDosStamp) {
-        ShowErrorMessage(fullName + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
-                         ecLogOnly);
+        ShowErrorMessage(
+            fullName + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
+            ecLogOnly);
         return DosFs::firstDosStamp;
     }
     if (!DosFs::fileExists(fullName)) {
@@ -299,7 +299,8 @@ void FolderListing::finish()
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form)
 {
     FileFilterOptions options;
-    options.passEverything = form.DeleteUnmatched->isChecked() && form.ReplicateFolders->isChecked();
+    options.passEverything
+        = form.DeleteUnmatched->isChecked() && form.ReplicateFolders->isChecked();
     options.archive = form.CheckArchive->isChecked();
     options.system = form.CheckSystem->isChecked();
     options.hidden = form.CheckHidden->isChecked();

@@ -25,7 +25,6 @@ struct PaneSnapshot
 {
     std::vector<QListWidgetItem *> items;
     QStringList names;
-    QSet<QString> nameSet;
 };
 
 PaneSnapshot snapshotOf(const QListWidget *list)
@@ -38,7 +37,6 @@ PaneSnapshot snapshotOf(const QListWidget *list)
         QListWidgetItem *item = list->item(row);
         pane.items.push_back(item);
         pane.names.append(item->text());
-        pane.nameSet.insert(item->text());
     }
     return pane;
 }
@@ -82,7 +80,7 @@ PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
       m_useCompression(form.UseCompression->isChecked()),
       m_ownArchive(ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(), m_targetFolder)),
       m_source(snapshotOf(form.SourceFileList)), m_target(snapshotOf(form.TargetFileList)),
-      m_index(m_target.names, m_source.nameSet)
+      m_index(m_target.names, QSet<QString>(m_source.names.cbegin(), m_source.names.cend()))
 {
     if (m_selectedOnly) {
         for (const QListWidgetItem *item : form.SourceFileList->selectedItems())
@@ -179,10 +177,10 @@ void PairComparison::strike(const TFileData &target)
 
 void PairComparison::reportSizeClash(const TFileData &source, const TFileData &target)
 {
-    const QStringList lines = SizeClashLines(
-        source.FileName, source.Size, m_sourceFolder,
-        StampDateTimeText(source.Time).value_or(QString()), target.Size, m_targetFolder,
-        StampDateTimeText(target.Time).value_or(QString()));
+    const QStringList lines
+        = SizeClashLines(source.FileName, source.Size, m_sourceFolder,
+                         StampDateTimeText(source.Time).value_or(QString()), target.Size,
+                         m_targetFolder, StampDateTimeText(target.Time).value_or(QString()));
     for (const QString &line : lines)
         AddReportItem({}, {}, {}, {}, line, rpMessages);
 }

@@ -49,7 +49,9 @@ TEST(FileFilter, TestsInTheirOrder)
         };
     };
     const auto exclusions = [](QStringList strings) {
-        return [=](FileFilterOptions &o) { o.exclusions = strings; };
+        return [=](FileFilterOptions &o) {
+            o.exclusions = strings;
+        };
     };
     const auto sizes = [](QString min, QString max) {
         return [=](FileFilterOptions &o) {
@@ -84,28 +86,27 @@ TEST(FileFilter, TestsInTheirOrder)
          faArchive | faHidden, K::Excluded, "Hidden File"},
         {"read-only bit, Read Only off", boxes(true, true, true, false), "A.TXT", 1, kMay2020,
          faArchive | faReadOnly, K::Excluded, "Read Only File"},
-        {"every bit, every box off: archive first", boxes(false, false, false, false), "A.TXT",
-         1, kMay2020, faArchive | faSysFile | faHidden | faReadOnly, K::Excluded,
-         "Archive File"},
-        {"system and hidden, both off: system first", boxes(true, false, false, true), "A.TXT",
-         1, kMay2020, faSysFile | faHidden, K::Excluded, "System File"},
-        {"hidden and read-only, both off: hidden first", boxes(true, true, false, false),
-         "A.TXT", 1, kMay2020, faHidden | faReadOnly, K::Excluded, "Hidden File"},
+        {"every bit, every box off: archive first", boxes(false, false, false, false), "A.TXT", 1,
+         kMay2020, faArchive | faSysFile | faHidden | faReadOnly, K::Excluded, "Archive File"},
+        {"system and hidden, both off: system first", boxes(true, false, false, true), "A.TXT", 1,
+         kMay2020, faSysFile | faHidden, K::Excluded, "System File"},
+        {"hidden and read-only, both off: hidden first", boxes(true, true, false, false), "A.TXT",
+         1, kMay2020, faHidden | faReadOnly, K::Excluded, "Hidden File"},
         {"every bit, every box on", boxes(true, true, true, true), "A.TXT", 1, kMay2020,
          faArchive | faSysFile | faHidden | faReadOnly, K::Passes, ""},
         // Exclusion strings.
         {"exclusion upper-cased", exclusions({"tmp"}), "notes.tmp", 1, kMay2020, kArchive,
          K::Excluded, "Exclude: \"TMP\""},
-        {"exclusion anywhere in the name", exclusions({"OTE"}), "NOTES.TXT", 1, kMay2020,
-         kArchive, K::Excluded, "Exclude: \"OTE\""},
-        {"first matching string decides", exclusions({"zzz", "tx", "no"}), "NOTES.TXT", 1,
-         kMay2020, kArchive, K::Excluded, "Exclude: \"TX\""},
-        {"empty piece never matches", exclusions({"", "zzz"}), "NOTES.TXT", 1, kMay2020,
-         kArchive, K::Passes, ""},
-        {"cut to 25 characters", exclusions({longExclusion}),
-         "ABCDEFGHIJKLMNOPQRSTUVWXY.TXT", 1, kMay2020, kArchive, K::Excluded,
-         "Exclude: \"ABCDEFGHIJKLMNOPQRSTUVWXY\""},
-        {"attributes before exclusions", [](FileFilterOptions &o) {
+        {"exclusion anywhere in the name", exclusions({"OTE"}), "NOTES.TXT", 1, kMay2020, kArchive,
+         K::Excluded, "Exclude: \"OTE\""},
+        {"first matching string decides", exclusions({"zzz", "tx", "no"}), "NOTES.TXT", 1, kMay2020,
+         kArchive, K::Excluded, "Exclude: \"TX\""},
+        {"empty piece never matches", exclusions({"", "zzz"}), "NOTES.TXT", 1, kMay2020, kArchive,
+         K::Passes, ""},
+        {"cut to 25 characters", exclusions({longExclusion}), "ABCDEFGHIJKLMNOPQRSTUVWXY.TXT", 1,
+         kMay2020, kArchive, K::Excluded, "Exclude: \"ABCDEFGHIJKLMNOPQRSTUVWXY\""},
+        {"attributes before exclusions",
+         [](FileFilterOptions &o) {
              o.exclusions = {"tmp"};
              o.hidden = false;
          },
@@ -119,10 +120,9 @@ TEST(FileFilter, TestsInTheirOrder)
          K::Excluded, "Size Exclusion"},
         {"a limit that begins with 0 is none", sizes("0100", "0100"), "A.TXT", 5000, kMay2020,
          kArchive, K::Passes, ""},
-        {"an empty limit is none", sizes("", ""), "A.TXT", 5000, kMay2020, kArchive, K::Passes,
-         ""},
-        {"minimum that is no number counts 0", sizes("abc", "0"), "A.TXT", 0, kMay2020,
-         kArchive, K::Passes, ""},
+        {"an empty limit is none", sizes("", ""), "A.TXT", 5000, kMay2020, kArchive, K::Passes, ""},
+        {"minimum that is no number counts 0", sizes("abc", "0"), "A.TXT", 0, kMay2020, kArchive,
+         K::Passes, ""},
         {"maximum that is no number keeps out a non-empty file", sizes("0", "abc"), "A.TXT", 1,
          kMay2020, kArchive, K::Excluded, "Size Exclusion"},
         {"maximum that is no number lets an empty file pass", sizes("0", "abc"), "A.TXT", 0,
@@ -131,37 +131,41 @@ TEST(FileFilter, TestsInTheirOrder)
          kArchive, K::Passes, ""},
         {"sizes beyond 32 bits", sizes("0", "5000000000"), "A.TXT", 5'000'000'001LL, kMay2020,
          kArchive, K::Excluded, "Size Exclusion"},
-        {"exclusions before sizes", [](FileFilterOptions &o) {
+        {"exclusions before sizes",
+         [](FileFilterOptions &o) {
              o.exclusions = {"a"};
              o.maxFileSize = "1";
          },
          "A.TXT", 50, kMay2020, kArchive, K::Excluded, "Exclude: \"A\""},
         // The date window: days count, times of day do not.
         {"inside the window", dates(may1, may31), "A.TXT", 1, kMay2020, kArchive, K::Passes, ""},
-        {"first day, late", dates(may10, may31), "A.TXT", 1, stampOf(2020, 5, 10, 0, 0),
-         kArchive, K::Passes, ""},
-        {"last day, late", dates(may1, may10), "A.TXT", 1, stampOf(2020, 5, 10, 23, 58),
-         kArchive, K::Passes, ""},
-        {"the day before", dates(may10, may31), "A.TXT", 1, stampOf(2020, 5, 9, 23, 58),
-         kArchive, K::Excluded, "Date Exclusion"},
+        {"first day, late", dates(may10, may31), "A.TXT", 1, stampOf(2020, 5, 10, 0, 0), kArchive,
+         K::Passes, ""},
+        {"last day, late", dates(may1, may10), "A.TXT", 1, stampOf(2020, 5, 10, 23, 58), kArchive,
+         K::Passes, ""},
+        {"the day before", dates(may10, may31), "A.TXT", 1, stampOf(2020, 5, 9, 23, 58), kArchive,
+         K::Excluded, "Date Exclusion"},
         {"the day after", dates(may1, may10), "A.TXT", 1, stampOf(2020, 5, 11, 0, 0), kArchive,
          K::Excluded, "Date Exclusion"},
-        {"sizes before dates", [&](FileFilterOptions &o) {
+        {"sizes before dates",
+         [&](FileFilterOptions &o) {
              dates(may1, may10)(o);
              o.minFileSize = "10";
          },
          "A.TXT", 1, stampOf(2021, 1, 1), kArchive, K::Excluded, "Size Exclusion"},
-        {"a label that is no date fails", dates("  /  /  ", may31), "A.TXT", 1, kMay2020,
-         kArchive, K::Failed, "'  /  /  ' is not a valid date"},
-        {"a stamp that is no date fails", dates(may1, may31), "A.TXT", 1, 0, kArchive,
-         K::Failed, "Invalid argument to date encode"},
-        {"All ignores the labels", [](FileFilterOptions &o) {
+        {"a label that is no date fails", dates("  /  /  ", may31), "A.TXT", 1, kMay2020, kArchive,
+         K::Failed, "'  /  /  ' is not a valid date"},
+        {"a stamp that is no date fails", dates(may1, may31), "A.TXT", 1, 0, kArchive, K::Failed,
+         "Invalid argument to date encode"},
+        {"All ignores the labels",
+         [](FileFilterOptions &o) {
              o.allDates = true;
              o.dateFrom = "junk";
          },
          "A.TXT", 1, 0, kArchive, K::Passes, ""},
         // "Delete Unmatched" with "Replicate Folders" lets everything pass.
-        {"replica", [&](FileFilterOptions &o) {
+        {"replica",
+         [&](FileFilterOptions &o) {
              o.passEverything = true;
              boxes(false, false, false, false)(o);
              o.exclusions = {"a"};
@@ -184,16 +188,14 @@ TEST(FileFilter, TestsInTheirOrder)
 
 TEST(FileFilter, ExclusionStringsOfTheBoxText)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QStringList strings;
     } cases[] = {
-        {"", {}},
-        {"   ", {}},
-        {"tmp", {"tmp"}},
-        {"tmp; bak ;TMP", {"tmp", "bak"}},
-        {"tmp;", {"tmp"}},
-        {"a;;b", {"a", "", "b"}},
+        {"", {}},          {"   ", {}},
+        {"tmp", {"tmp"}},  {"tmp; bak ;TMP", {"tmp", "bak"}},
+        {"tmp;", {"tmp"}}, {"a;;b", {"a", "", "b"}},
         {";;", {""}},
     };
     for (const auto &c : cases)

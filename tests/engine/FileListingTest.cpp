@@ -112,7 +112,8 @@ TEST_F(FileListing, ExcludedSourceFilesGoToTheExcludedPageWithTheirReasons)
     EXPECT_EQ(names(form.SourceFileList), QStringList({"KEEP.TXT"}));
     const LocaleFormats &formats = LocaleFormats::current();
     const QDateTime mayTime(QDate(2020, 5, 10), QTime(14, 30));
-    struct Expected {
+    struct Expected
+    {
         QString name;
         QString reason;
         QString date; // the date alone for an archive file
@@ -179,8 +180,9 @@ TEST_F(FileListing, StampOf2044IsListedAs1980WithANote)
     listSource();
     ASSERT_EQ(form.SourceFileList->count(), 1);
     EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->Time, 0x00210000);
-    EXPECT_EQ(reasons(rpMessages),
-              QStringList({"C:\\SRC\\FUTURE.TXT  Date stamp is older than 1980!  Using date: 1980."}));
+    EXPECT_EQ(
+        reasons(rpMessages),
+        QStringList({"C:\\SRC\\FUTURE.TXT  Date stamp is older than 1980!  Using date: 1980."}));
 }
 
 TEST_F(FileListing, RecordsAndLabelsOfAListing)

@@ -61,7 +61,8 @@ TEST_F(FolderComparison, MatchedTargetTable)
 {
     const qint32 day1 = stampOf(2020, 1, 1);
     const qint32 day2 = stampOf(2020, 1, 2);
-    const struct {
+    const struct
+    {
         const char *what;
         QString name;
         qint32 sourceStamp;
@@ -119,8 +120,8 @@ TEST_F(FolderComparison, SizeClashGivesThreeMessageLines)
     makeFile("D:\\DST\\CLASH.TXT", {.size = 20, .time = stamp});
     listAndCompare();
 
-    const QString when =
-        LocaleFormats::current().dateTimeToStr(QDateTime(QDate(2020, 6, 7), QTime(8, 9)));
+    const QString when
+        = LocaleFormats::current().dateTimeToStr(QDateTime(QDate(2020, 6, 7), QTime(8, 9)));
     EXPECT_EQ(messages(),
               QStringList({"File Size Discrepancy:    CLASH.TXT",
                            "--                          Source: 10, C:\\SRC\\, " + when,
@@ -247,7 +248,8 @@ TEST_F(FolderComparison, GetFileActionTable)
     listAndCompare();
     ASSERT_EQ(rows(), QList<Row>({{"MISSING.TXT", "No Match"}, {"UPDATE.TXT", "Older File"}}));
 
-    const struct {
+    const struct
+    {
         bool add;
         bool update;
         TFileAction missing;

@@ -2,6 +2,7 @@
 #include "mainwindow/MainSyncForm.h"
 
 #include "engine/EngineState.h"
+#include "engine/FileListingEntries.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
@@ -43,6 +44,8 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
 
 TMainSyncForm::~TMainSyncForm()
 {
+    FreeFileEntries(SourceFileList);
+    FreeFileEntries(TargetFileList);
     ZipControl->setAbortRequested(true);
     if (MainSyncForm == this)
         MainSyncForm = nullptr;
@@ -83,6 +86,10 @@ void TMainSyncForm::connectHandlers()
             &TMainSyncForm::ReportPreLogOverwriteClick);
     connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
     connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
+    connect(IncludeString, &QComboBox::currentIndexChanged, this,
+            &TMainSyncForm::RefreshFileListings);
+    connect(ClearDeltaButton, &QAbstractButton::clicked, this,
+            &TMainSyncForm::ClearDeltaButtonClick);
 }
 
 void TMainSyncForm::bindFolderPickers()
@@ -166,6 +173,7 @@ void TMainSyncForm::FormCreate()
     TargetFreeSpace = 0;
     setFixedWidth(FormWidth);
     UseLogFileCheckClick();
+    ExcludeList.clear();
 
     m_hintHooked = true;
     m_toolTipsEnabled = false;

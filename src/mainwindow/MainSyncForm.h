@@ -39,8 +39,13 @@ public:
 
     // Handlers and routines of the other subsystems, each group defined in its own files.
     // File listing and filters
+    QStringList ExcludeList;
+    bool BuildFileListing(QListWidget *folderList, QString *error = nullptr);
+    void RefreshFileListings();
+    void UpdateExcludeList(QComboBox *excludeBox);
 
     // Folder comparison
+    void ClearDeltaButtonClick();
 
     // File copy and target folders
     bool CreateDirectory(const QString &path, const QObject *sender);

@@ -1,0 +1,359 @@
+// File listing: the two file panes filled from their folders through the filter.
+#include "engine/FileListing.h"
+
+#include "engine/EngineState.h"
+#include "engine/FileListingTexts.h"
+#include "engine/MessagePrompt.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
+#include "mainwindow/StopState.h"
+#include "platform/DosErrors.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosFind.h"
+#include "platform/DosTime.h"
+#include "platform/LocaleFormats.h"
+#include "platform/ZipKit.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+// Every file: read-only, hidden, system and archive; no folders, no volume label.
+constexpr int kAnyFileMask = faReadOnly | faHidden | faSysFile | faArchive;
+
+const QString kAllFiles = QStringLiteral("*.*");
+const QString kUnMatchedFilesReason = QStringLiteral("UnMatched Files");
+
+QString messageLabel(const QString &label)
+{
+    return label.leftJustified(26, QLatin1Char(' '));
+}
+
+// What an entry needs besides its own values; taken once per listing.
+struct EntryRules
+{
+    FileFilter filter;
+    QString zipName;    // the archive in use, when compression is on
+    bool listUnmatched; // target files go to the UnMatched page
+};
+
+EntryRules entryRulesOf(const TMainSyncForm &form)
+{
+    const bool useCompression = form.UseCompression->isChecked();
+    // With compression on and one folder on both sides, the target is the source's archive.
+    const bool sameFolders
+        = FolderListDirectory(form.DirectoryListBox1)
+              .compare(FolderListDirectory(form.DirectoryListBox2), Qt::CaseInsensitive)
+          == 0;
+    return {FileFilter(CurrentFilterOptions(form), LocaleFormats::current()),
+            useCompression ? form.ZipControl->ZipFileName() : QString(),
+            RunActive && !(useCompression && sameFolders)};
+}
+
+QListWidget *fileListOf(TMainSyncForm &form, TListSide side)
+{
+    return side == lsSource ? form.SourceFileList : form.TargetFileList;
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Lists an excluded source file with its reason; excluded target files are listed nowhere.
+void reportExcluded(const QString &name, const QString &folder, qint64 size, qint32 time,
+                    const QString &reason, QString *error)
+{
+    const std::optional<QString> date
+        = reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
+    if (!date) {
+        fail(error, kInvalidStampText);
+        return;
+    }
+    AddReportItem(name, folder, QString::number(size), *date, reason, rpExcluded);
+}
+
+bool addEntry(const EntryRules &rules, const QString &name, const QString &folder, TListSide side,
+              qint64 size, qint32 time, int attr, qint64 packedSize, QString *error)
+{
+    TMainSyncForm &form = *MainSyncForm;
+    const FilterVerdict verdict = rules.filter.check(name, size, time, attr);
+    if (verdict.kind == FilterVerdict::Failed)
+        return fail(error, verdict.text);
+    if (verdict.kind == FilterVerdict::Excluded) {
+        if (side == lsSource)
+            reportExcluded(name, folder, size, time, verdict.text, error);
+        return false;
+    }
+
+    const bool unmatched = side == lsTarget && rules.listUnmatched;
+    const std::optional<QString> date = unmatched ? StampDateTimeText(time) : QString();
+    if (!date)
+        return fail(error, kInvalidStampText);
+
+    auto record = std::make_unique<TFileData>(name, size, time, packedSize,
+                                              AttrFlagsToLetters(attr), folder, rules.zipName);
+    AppendFileEntry(fileListOf(form, side), std::move(record));
+    if (unmatched)
+        AddReportItem(name, folder, QString::number(size), *date, kUnMatchedFilesReason,
+                      rpUnMatched);
+    return true;
+}
+
+// One listing of one side, from its folder list's folder.
+class FolderListing
+{
+public:
+    FolderListing(TMainSyncForm &form, QListWidget *folderList);
+
+    bool run(QString *error);
+
+private:
+    void prepare();
+    bool fill(QString *error);
+    bool listMask(const QString &mask, QString *error);
+    bool takeEntry(const TSearchRec &entry, QString *error);
+    std::optional<qint32> checkedStamp(const TSearchRec &entry) const;
+    QStringList masks();
+    void finish();
+
+    TMainSyncForm &m_form;
+    const TListSide m_side;
+    const QString m_shownFolder; // as the folder list shows it
+    const QString m_folder;      // with its backslash
+    QListWidget *const m_list;
+    std::optional<EntryRules> m_rules;
+    std::optional<QString> m_previousName;
+    qint64 m_byteTotal = 0;
+};
+
+FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
+    : m_form(form), m_side(folderList == form.DirectoryListBox1 ? lsSource : lsTarget),
+      m_shownFolder(FolderListDirectory(folderList)), m_folder(AddBackslash(m_shownFolder)),
+      m_list(fileListOf(form, m_side))
+{}
+
+bool FolderListing::run(QString *error)
+{
+    prepare();
+    const bool listed = fill(error);
+    finish();
+    return listed;
+}
+
+void FolderListing::prepare()
+{
+    m_form.StatusMsg(QStringLiteral("Working....."));
+    (m_side == lsSource ? m_form.SourceFileCount : m_form.TargetFileCount)
+        ->setText(QStringLiteral("0"));
+    if (m_side == lsTarget && ReportForm1)
+        ReportForm1->pages()->setUnMatchedInsertIndex(0);
+    if (m_side == lsSource && RunActive) {
+        const QString target = FolderListDirectory(m_form.DirectoryListBox2);
+        m_form.SyncTarget->setText(target.left(1) + QStringLiteral(":\\"));
+    }
+}
+
+bool FolderListing::fill(QString *error)
+{
+    FreeFileEntries(m_list);
+    const FileListFill filling(m_list);
+    (m_side == lsSource ? m_form.SDirSize : m_form.TDirSize)->setText(QStringLiteral("0"));
+
+    if (m_side == lsTarget && RunActive) {
+        const QString source = m_form.SyncSource->text();
+        const QString folderName = source.size() <= 3 ? source : LastPathComponent(source);
+        m_form.StatusMsg(QStringLiteral("Synchronizing folder: ") + AsciiUpper(folderName));
+    }
+
+    const QStringList maskList = masks();
+    // A folder list that shows no folder yet has nothing to list.
+    if (m_shownFolder.isEmpty())
+        return true;
+    m_rules.emplace(entryRulesOf(m_form));
+    for (const QString &mask : maskList) {
+        if (!listMask(mask, error))
+            return false;
+    }
+    return true;
+}
+
+QStringList FolderListing::masks()
+{
+    QComboBox *include = m_form.IncludeString;
+    if (include->currentText().isEmpty())
+        include->setEditText(kAllFiles);
+    if (m_form.ReplicateFolders->isChecked())
+        return {kAllFiles};
+    include->setEditText(RemoveSpaces(include->currentText()));
+    return IncludeMasks(include->currentText());
+}
+
+bool FolderListing::listMask(const QString &mask, QString *error)
+{
+    DosFinder finder;
+    TSearchRec entry;
+    const int found = finder.findFirst(m_folder + mask, kAnyFileMask, entry);
+    if (found == DosFs::deNoMoreFiles)
+        return true;
+    if (found != DosFs::deNone) {
+        // A folder that cannot be read is no empty folder: its files must not read as missing.
+        return fail(error, messageLabel(QStringLiteral("Could Not Read Folder:")) + m_folder);
+    }
+    do {
+        // The same file found by the mask before, directly before this one.
+        if (m_previousName == entry.Name)
+            continue;
+        m_previousName = entry.Name;
+        if (CheckForStop() > 0)
+            break;
+        if (!takeEntry(entry, error))
+            return false;
+    } while (finder.findNext(entry) == DosFs::deNone);
+    return true;
+}
+
+bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
+{
+    // "." and ".." only: a host name that begins with a dot carries hidden, which the filter
+    // judges.
+    if (entry.Name.isEmpty() || entry.Name == QLatin1String(".")
+        || entry.Name == QLatin1String("..") || (entry.Attr & faDirectory))
+        return true;
+    if (m_side == lsSource && RunActive) {
+        QLabel *count = m_form.TotalFileCount;
+        count->setText(QString::number(count->text().toLongLong() + 1));
+    }
+    const QString fullName = m_folder + entry.Name;
+    if (m_side == lsTarget && RunActive && m_form.UseCompression->isChecked()
+        && fullName.compare(m_form.ZipControl->ZipFileName(), Qt::CaseInsensitive) == 0)
+        return true;
+    const std::optional<qint32> stamp = checkedStamp(entry);
+    if (!stamp)
+        return true;
+
+    QString entryError;
+    const bool added = addEntry(*m_rules, entry.Name, m_folder, m_side, entry.Size, *stamp,
+                                entry.Attr, -1, &entryError);
+    if (!entryError.isEmpty())
+        return fail(error, entryError);
+    if (added)
+        m_byteTotal += entry.Size;
+    return true;
+}
+
+std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
+{
+    const QString fullName = m_folder + entry.Name;
+    // Stamps compare as signed numbers: those of 2044 on are below 1980.
+    if (entry.Time < DosFs::firstDosStamp) {
+        ShowErrorMessage(
+            fullName + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
+            ecLogOnly);
+        return DosFs::firstDosStamp;
+    }
+    if (!DosFs::fileExists(fullName)) {
+        ShowErrorMessage(fullName + QStringLiteral("  Date stamp is not valid!  Skipping file!."),
+                         ecLogOnly);
+        return std::nullopt;
+    }
+    return entry.Time;
+}
+
+void FolderListing::finish()
+{
+    const bool source = m_side == lsSource;
+    (source ? m_form.SourcePath : m_form.TargetPath)
+        ->setText((source ? m_form.SyncSource : m_form.SyncTarget)->text());
+    (source ? m_form.SourceFileCount : m_form.TargetFileCount)
+        ->setText(QString::number(m_list->count()));
+    (source ? m_form.SDirSize : m_form.TDirSize)->setText(QString::number(m_byteTotal));
+    (source ? m_form.SourceDirSize : m_form.TargetDirSize)
+        ->setText(m_byteTotal == 0 ? QStringLiteral("0") : FormatByteSize(m_byteTotal));
+
+    const qint64 free = DosFs::diskFree(DriveNumber(m_folder));
+    if (source) {
+        m_form.SDriveSpaceValue->setText(FormatByteSize(free));
+        return;
+    }
+    if (m_folder.startsWith(QLatin1Char('\\'))) {
+        TargetFreeSpace = -1;
+        m_form.TDriveSpaceValue->setText(QStringLiteral("Unknown"));
+    } else {
+        TargetFreeSpace = free;
+        m_form.TDriveSpaceValue->setText(FormatByteSize(free));
+    }
+    m_form.RemainingTargetSpace->setText(m_form.TDriveSpaceValue->text());
+}
+
+} // namespace
+
+FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form)
+{
+    FileFilterOptions options;
+    options.passEverything
+        = form.DeleteUnmatched->isChecked() && form.ReplicateFolders->isChecked();
+    options.archive = form.CheckArchive->isChecked();
+    options.system = form.CheckSystem->isChecked();
+    options.hidden = form.CheckHidden->isChecked();
+    options.readOnly = form.CheckReadOnly->isChecked();
+    options.exclusions = form.ExcludeList;
+    options.minFileSize = form.MinFileSize->text();
+    options.maxFileSize = form.MaxFileSize->text();
+    options.allDates = form.UseDatesAll->isChecked();
+    options.dateFrom = form.DateFromLabel->text();
+    options.dateTo = form.DateToLabel->text();
+    return options;
+}
+
+bool AddFileEntry(const QString &name, const QString &folder, TListSide side, qint64 size,
+                  qint32 time, int attr, qint64 packedSize, QString *error)
+{
+    if (!MainSyncForm)
+        return false;
+    return addEntry(entryRulesOf(*MainSyncForm), name, folder, side, size, time, attr, packedSize,
+                    error);
+}
+
+bool TMainSyncForm::BuildFileListing(QListWidget *folderList, QString *error)
+{
+    FolderListing listing(*this, folderList);
+    return listing.run(error);
+}
+
+void TMainSyncForm::RefreshFileListings()
+{
+    if (SettingsLoading() > 0)
+        return;
+    for (QListWidget *folderList : {DirectoryListBox1, DirectoryListBox2}) {
+        if (CheckForStop() != 1) {
+            QString error;
+            if (!BuildFileListing(folderList, &error)) {
+                ShowErrorMessage(error, ecException);
+                return;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    StatusMsg(QStringLiteral("Ready"));
+}
+
+void TMainSyncForm::UpdateExcludeList(QComboBox *excludeBox)
+{
+    StatusMsg(QStringLiteral("Update File Listings"));
+    UpdateBatchItem->setEnabled(true);
+    ExcludeList.clear();
+    const QString text = RemoveSpaces(excludeBox->currentText());
+    if (text.isEmpty())
+        return;
+    ExcludeList = ExclusionStrings(text);
+    StatusMsg(QStringLiteral("Ready"));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/FileFilter.h"
+#include "engine/FileListingEntries.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class TMainSyncForm;
+
+// Filters one file and, when it passes, adds it with its record to the side's file list.
+// size, time (DOS date and time), attr (DOS attribute bits) and packedSize (-1 for a file on
+// disk) describe the file; folder ends in a backslash. An excluded source file is listed on the
+// Excluded page, a target file listed during a run on the UnMatched page. Returns true when the
+// file was added; false with *error set when its stamp or a date label could not be read as a
+// date.
+bool AddFileEntry(const QString &name, const QString &folder, TListSide side, qint64 size,
+                  qint32 time, int attr, qint64 packedSize, QString *error = nullptr);
+
+// The filter options as the main window's controls hold them now.
+FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form);

@@ -1,0 +1,264 @@
+// Folder comparison: the two listed folders of a pair turned into the pair's work list.
+#include "engine/FolderComparison.h"
+
+#include "engine/EngineState.h"
+#include "engine/FileListingEntries.h"
+#include "engine/FileListingTexts.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/ZipKit.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+const QString kDeleteUnMatchedFilesReason = QStringLiteral("Delete UnMatched Files");
+
+// The lines of a pane as they stood when the comparison began.
+struct PaneSnapshot
+{
+    std::vector<QListWidgetItem *> items;
+    QStringList names;
+};
+
+PaneSnapshot snapshotOf(const QListWidget *list)
+{
+    PaneSnapshot pane;
+    const int count = list->count();
+    pane.items.reserve(size_t(count));
+    pane.names.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        QListWidgetItem *item = list->item(row);
+        pane.items.push_back(item);
+        pane.names.append(item->text());
+    }
+    return pane;
+}
+
+class PairComparison
+{
+public:
+    PairComparison(TMainSyncForm &form, QObject *sender);
+
+    void run();
+
+private:
+    void examine(qsizetype position);
+    void meet(const TFileData &source, const QList<qsizetype> &targets);
+    void strike(const TFileData &target);
+    void reportSizeClash(const TFileData &source, const TFileData &target);
+    void queue(const TFileData &source, const QString &reason);
+    void countChecked();
+    void consumePanes(qsizetype examined);
+    void removeMetTargets();
+
+    TMainSyncForm &m_form;
+    const bool m_selectedOnly;
+    const QString m_sourceFolder;
+    const QString m_targetFolder;
+    const bool m_useCompression;
+    const QString m_ownArchive; // the target folder's archive, relative to the folder
+    const PaneSnapshot m_source;
+    const PaneSnapshot m_target;
+    TargetNameIndex m_index;
+    QSet<const QListWidgetItem *> m_selected;
+    QSet<QString> m_metSourceNames;
+    qint64 m_addBytes = 0;
+    qint64 m_updateBytes = 0;
+};
+
+PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
+    : m_form(form), m_selectedOnly(sender == form.TargetFileList),
+      m_sourceFolder(AddBackslash(FolderListDirectory(form.DirectoryListBox1))),
+      m_targetFolder(AddBackslash(FolderListDirectory(form.DirectoryListBox2))),
+      m_useCompression(form.UseCompression->isChecked()),
+      m_ownArchive(ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(), m_targetFolder)),
+      m_source(snapshotOf(form.SourceFileList)), m_target(snapshotOf(form.TargetFileList)),
+      m_index(m_target.names, QSet<QString>(m_source.names.cbegin(), m_source.names.cend()))
+{
+    if (m_selectedOnly) {
+        for (const QListWidgetItem *item : form.SourceFileList->selectedItems())
+            m_selected.insert(item);
+    }
+}
+
+void PairComparison::run()
+{
+    FolderBytesQueued = 0;
+    m_form.UpdateByteValue->setText(QStringLiteral("0"));
+    m_form.AddByteValue->setText(QStringLiteral("0"));
+    m_form.FileGauge->setValue(0);
+    m_form.DirGauge->setValue(0);
+    DeltaWorkList.clear();
+
+    qsizetype examined = 0;
+    const qsizetype count = qsizetype(m_source.items.size());
+    while (examined < count && StopLevel <= 0) {
+        // A confirmed stop raises StopLevel, which ends the loop at the next turn.
+        CheckForStop();
+        examine(examined++);
+    }
+    consumePanes(examined);
+
+    m_form.DeltaCount->setText(QString::number(DeltaWorkList.rowCount()));
+    m_form.AddByteValue->setText(QString::number(m_addBytes));
+    m_form.UpdateByteValue->setText(QString::number(m_updateBytes));
+}
+
+void PairComparison::examine(qsizetype position)
+{
+    const QListWidgetItem *item = m_source.items.at(size_t(position));
+    const TFileData *source = FileEntryRecord(item);
+    const QString &name = m_source.names.at(position);
+    if (name.isEmpty() || !source)
+        return;
+    // A file that two masks listed twice is compared once: a second meeting would find its
+    // target gone and copy an older source over a newer target.
+    if (m_metSourceNames.contains(name))
+        return;
+    if (RunActive) {
+        if (m_useCompression && name.compare(m_ownArchive, Qt::CaseInsensitive) == 0)
+            return; // the target folder's own archive
+        countChecked();
+    }
+    if (m_selectedOnly && !m_selected.contains(item))
+        return;
+    m_metSourceNames.insert(name);
+
+    const QList<qsizetype> targets = m_index.take(name);
+    if (targets.isEmpty()) {
+        queue(*source, kNoMatch);
+        return;
+    }
+    meet(*source, targets);
+}
+
+void PairComparison::meet(const TFileData &source, const QList<qsizetype> &targets)
+{
+    // Every line of the target's name leaves the UnMatched page, so that "Delete Unmatched"
+    // never deletes a file whose source exists.
+    for (const qsizetype position : targets) {
+        if (const TFileData *target = FileEntryRecord(m_target.items.at(size_t(position))))
+            strike(*target);
+    }
+    QCoreApplication::processEvents();
+
+    const TFileData *target = FileEntryRecord(m_target.items.at(size_t(targets.first())));
+    if (!target) {
+        queue(source, kNoMatch);
+        return;
+    }
+    switch (CompareWithTarget(source.Time, source.Size, target->Time, target->Size)) {
+    case TargetComparison::TargetOlder:
+        queue(source, kOlderFile);
+        break;
+    case TargetComparison::SizeClash:
+        reportSizeClash(source, *target);
+        break;
+    case TargetComparison::TargetNewer:
+    case TargetComparison::SameFile:
+        break;
+    }
+}
+
+void PairComparison::strike(const TFileData &target)
+{
+    // The values the listing put the line there with.
+    AddReportItem(target.FileName, target.Path, QString::number(target.Size),
+                  StampDateTimeText(target.Time).value_or(QString()), kDeleteUnMatchedFilesReason,
+                  rpUnMatched);
+}
+
+void PairComparison::reportSizeClash(const TFileData &source, const TFileData &target)
+{
+    const QStringList lines
+        = SizeClashLines(source.FileName, source.Size, m_sourceFolder,
+                         StampDateTimeText(source.Time).value_or(QString()), target.Size,
+                         m_targetFolder, StampDateTimeText(target.Time).value_or(QString()));
+    for (const QString &line : lines)
+        AddReportItem({}, {}, {}, {}, line, rpMessages);
+}
+
+void PairComparison::queue(const TFileData &source, const QString &reason)
+{
+    FolderBytesQueued += source.Size;
+    TDeltaRow row;
+    row.FileName = source.FileName;
+    row.Size = QString::number(source.Size);
+    row.DateText = StampDateText(source.Time).value_or(QString());
+    row.TimeText = StampTimeText(source.Time).value_or(QString());
+    row.Attr = source.Attr;
+    row.Reason = reason;
+    row.SourceFolder = m_sourceFolder;
+    row.TargetFolder = m_targetFolder;
+    row.Stamp = QString::number(source.Time);
+    row.PackedSize = QString::number(source.PackedSize);
+    DeltaWorkList.append(std::move(row));
+    (reason == kNoMatch ? m_addBytes : m_updateBytes) += source.Size;
+}
+
+void PairComparison::countChecked()
+{
+    QLabel *checked = m_form.TotalFilesCheckedValue;
+    checked->setText(QString::number(checked->text().toLongLong() + 1));
+}
+
+void PairComparison::consumePanes(qsizetype examined)
+{
+    // Removed in one go: one line at a time from a long pane costs a move of the rest each.
+    if (examined > 0)
+        m_form.SourceFileList->model()->removeRows(0, int(examined));
+    removeMetTargets();
+}
+
+void PairComparison::removeMetTargets()
+{
+    QListWidget *list = m_form.TargetFileList;
+    const int count = list->count();
+    bool anyMet = false;
+    for (int row = 0; row < count && !anyMet; ++row)
+        anyMet = m_index.isTaken(row);
+    if (!anyMet || count != int(m_target.items.size()))
+        return;
+    // Taking lines from the end costs nothing; the unmet ones go back in their order.
+    std::vector<QListWidgetItem *> kept;
+    for (int row = count - 1; row >= 0; --row) {
+        QListWidgetItem *item = list->takeItem(row);
+        if (m_index.isTaken(row))
+            delete item;
+        else
+            kept.push_back(item);
+    }
+    for (auto item = kept.rbegin(); item != kept.rend(); ++item)
+        list->addItem(*item);
+}
+
+} // namespace
+
+void CompareFileLists(QObject *sender)
+{
+    if (!MainSyncForm)
+        return;
+    MainSyncForm->SetCursor(crHourGlass);
+    {
+        // The panes are taken as they stand once the busy section is entered.
+        PairComparison comparison(*MainSyncForm, sender);
+        comparison.run();
+    }
+    MainSyncForm->SetCursor(crDefault);
+}
+
+void TMainSyncForm::ClearDeltaButtonClick()
+{
+    DeltaWorkList.clear();
+    for (QLabel *label : {DeltaCount, AddByteValue, UpdateByteValue, CurrentFileNo, DirFileCount})
+        label->setText(QStringLiteral("0"));
+    FileGauge->setValue(0);
+    DirGauge->setValue(0);
+}

@@ -1,0 +1,339 @@
+#include "engine/FolderPairSync.h"
+
+#include "compression/ArchiveListing.h"
+#include "compression/ArchiveOperation.h"
+#include "compression/ArchiveSides.h"
+#include "engine/EngineState.h"
+#include "engine/FolderComparison.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosTime.h"
+#include "platform/LocaleFormats.h"
+#include "platform/ZipKit.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "reporting/LogWriter.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSourceSide = 1;
+constexpr int kTargetSide = 2;
+
+enum class PairMode { Copy, Compress, Expand };
+
+struct PairContext
+{
+    QObject *sender = nullptr;
+    PairMode mode = PairMode::Copy;
+    bool preReport = false;
+    bool drop = false;
+    QString sourceFolder;
+    QString targetFolder;
+    qint64 byteTotal = 0;
+    int gauge = 0;
+};
+
+bool compressing(const PairContext &pair)
+{
+    return pair.mode == PairMode::Compress || pair.mode == PairMode::Expand;
+}
+
+PairMode pairMode(const TMainSyncForm &form)
+{
+    if (!form.UseCompression->isChecked())
+        return PairMode::Copy;
+    return form.CompressExpand->itemIndex() == 0 ? PairMode::Compress : PairMode::Expand;
+}
+
+QString asciiUpper(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    }
+    return upper;
+}
+
+void listPane(TMainSyncForm &form, TDirectoryListBox *list)
+{
+    QString error;
+    form.BuildFileListing(list, &error);
+}
+
+// The relistings of a pair put nothing on the report.
+void listPaneQuietly(TMainSyncForm &form, TDirectoryListBox *list)
+{
+    const bool wasActive = RunActive;
+    RunActive = false;
+    listPane(form, list);
+    RunActive = wasActive;
+}
+
+void showArchiveColours(TMainSyncForm &form)
+{
+    const bool compressTarget =
+        form.UseCompression->isChecked() && form.CompressExpand->itemIndex() == 0;
+    for (int page : {rpAdded, rpUpdated, rpUnMatched})
+        ReportForm1->pages()->setArchiveState(page, compressTarget);
+}
+
+void showArchiveViews(TMainSyncForm &form, const PairContext &pair)
+{
+    if (pair.mode == PairMode::Compress) {
+        form.TargetViewCompressed->setChecked(true);
+        form.SourceViewCompressed->setChecked(false);
+        ShowArchiveListing(kTargetSide);
+        return;
+    }
+    form.SourceViewCompressed->setChecked(true);
+    form.TargetViewCompressed->setChecked(false);
+    // Listing the source's archive must neither report nor count.
+    const bool wasActive = RunActive;
+    RunActive = false;
+    ShowArchiveListing(kSourceSide);
+    RunActive = wasActive;
+}
+
+void prepareArchive(TMainSyncForm &form, const PairContext &pair)
+{
+    if (!compressing(pair)) {
+        form.CompressionMessage->hide();
+        return;
+    }
+    form.CompressionMessage->setText(QStringLiteral("Preparing"));
+    form.CompressionMessage->show();
+    form.StatusMsg(QStringLiteral("Preparing list of files..."));
+    if (pair.mode == PairMode::Compress) {
+        form.ZipControl->setZipFileName(FolderArchiveName(kTargetSide));
+        return;
+    }
+    form.ZipControl->setZipFileName(FolderArchiveName(kSourceSide));
+    form.ZipControl->setExtractDirectory(form.DirectoryListBox2->directory());
+}
+
+void addToLabel(QLabel *label, qint64 amount)
+{
+    label->setText(QString::number(label->text().toLongLong() + amount));
+}
+
+QString dateTimeText(qint32 stamp)
+{
+    return LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp));
+}
+
+void recordDoneRow(TMainSyncForm &form, const PairContext &pair, qsizetype row, TFileAction action,
+                   qint64 size)
+{
+    const QString name = DeltaWorkList.cell(row, dcFileName);
+    const bool update = action == acUpdate;
+    const QString caption = (update ? form.SyncOptUpdate : form.SyncOptAdd)->text();
+    const QString line = caption.rightJustified(8, QLatin1Char(' ')) + QLatin1Char(' ')
+                         + name.leftJustified(10, QLatin1Char(' '));
+    WriteLog(line, update ? lcUpdated : lcAdded);
+    AddReportItem(name, pair.targetFolder, QString::number(size),
+                  dateTimeText(DeltaWorkList.cell(row, dcStamp).toInt()),
+                  update ? QStringLiteral("Update") : QStringLiteral("Add"),
+                  update ? rpUpdated : rpAdded);
+    if (!compressing(pair))
+        RefreshTargetFreeSpace(form.DirectoryListBox2->directory());
+
+    if (DeltaWorkList.cell(row, dcReason) != kNoMatch) {
+        addToLabel(form.TotFilesUpdated, 1);
+        return;
+    }
+    // The archive itself is no file that was added.
+    const bool isArchive = compressing(pair)
+        && ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(),
+                                    DeltaWorkList.cell(row, dcTargetFolder)) == name;
+    if (!isArchive)
+        addToLabel(form.TotFilesAdded, 1);
+}
+
+TCopyResult processRow(TMainSyncForm &form, PairContext &pair, qsizetype row, qint64 size)
+{
+    const QString name = DeltaWorkList.cell(row, dcFileName);
+    const QString path = pair.sourceFolder + name;
+    if (pair.preReport)
+        return cpOk;
+    switch (pair.mode) {
+    case PairMode::Compress: {
+        const TCopyResult access = CheckFileAccess(path, 0);
+        if (access == cpOk) {
+            QStringList files = form.ZipControl->FilesToProcess();
+            files.append(DeltaWorkList.cell(row, dcSourceFolder) + name);
+            form.ZipControl->setFilesToProcess(files);
+        }
+        return access;
+    }
+    case PairMode::Expand: {
+        QStringList files = form.ZipControl->FilesToProcess();
+        files.append(name);
+        form.ZipControl->setFilesToProcess(files);
+        return cpOk;
+    }
+    case PairMode::Copy:
+        break;
+    }
+    return CopyFileToTarget(name, DeltaWorkList.cell(row, dcSourceFolder),
+                            DeltaWorkList.cell(row, dcTargetFolder), size,
+                            DeltaWorkList.cell(row, dcStamp).toInt(),
+                            AttrLettersToFlags(DeltaWorkList.cell(row, dcAttr)));
+}
+
+void advanceGauge(TMainSyncForm &form, PairContext &pair, qint64 size)
+{
+    if (pair.byteTotal <= 0)
+        return;
+    const int next = pair.gauge + int(std::lrint(double(size) / double(pair.byteTotal) * 100.0));
+    if (next > 100)
+        return;
+    pair.gauge = next;
+    form.DirGauge->setValue(next);
+}
+
+void showIdle(TMainSyncForm &form)
+{
+    form.CurrentFileName->setText(QStringLiteral("none"));
+    form.ActiveFileSize->setText(QStringLiteral("0"));
+}
+
+enum class RowsEnd { Done, SkipFolder, Abort };
+
+RowsEnd processRows(TMainSyncForm &form, PairContext &pair)
+{
+    const qsizetype rows = DeltaWorkList.rowCount();
+    for (qsizetype row = 1; row <= rows; ++row) {
+        DeltaWorkList.setCurrentRow(row);
+        const qint64 size = DeltaWorkList.cell(row, dcSize).toLongLong();
+        if (!compressing(pair)) {
+            form.CurrentFileNo->setText(QString::number(row));
+            advanceGauge(form, pair, size);
+        }
+        if (CheckForStop() > 0)
+            return RowsEnd::Abort;
+        const QString name = DeltaWorkList.cell(row, dcFileName);
+        form.CurrentFileName->setText(name);
+        if (!compressing(pair))
+            form.ActiveFileSize->setText(FormatByteSize(size));
+
+        const TFileAction action = GetFileAction(row);
+        if (action != acSkip) {
+            if (compressing(pair) && form.ZipControl->ZipFileName() == pair.sourceFolder + name)
+                continue;
+            switch (processRow(form, pair, row, size)) {
+            case cpOk:
+                recordDoneRow(form, pair, row, action, size);
+                break;
+            case cpFailed:
+            case cpIgnored:
+                continue;
+            case cpSkipFolder:
+                return RowsEnd::SkipFolder;
+            case cpAbort:
+                return RowsEnd::Abort;
+            }
+        }
+        if (!compressing(pair))
+            showIdle(form);
+    }
+    return RowsEnd::Done;
+}
+
+void runArchiveWork(TMainSyncForm &form, const PairContext &pair)
+{
+    if (!compressing(pair) || form.ZipControl->FilesToProcess().isEmpty()) {
+        form.CompressionMessage->hide();
+        return;
+    }
+    if (pair.mode == PairMode::Compress) {
+        RunArchiveOperation(1);
+        const qint64 freeSpace = DosFs::diskFree(DriveNumber(pair.targetFolder));
+        TargetFreeSpace = freeSpace;
+        form.TDriveSpaceValue->setText(FormatByteSize(freeSpace));
+        form.RemainingTargetSpace->setText(form.TDriveSpaceValue->text());
+        return;
+    }
+    form.ZipControl->setExtractDirectory(form.DirectoryListBox2->directory());
+    RunArchiveOperation(2);
+}
+
+void endPair(TMainSyncForm &form)
+{
+    listPaneQuietly(form, form.DirectoryListBox1);
+    listPaneQuietly(form, form.DirectoryListBox2);
+    showIdle(form);
+    form.ClearDeltaButtonClick();
+    form.FileGauge->setValue(0);
+    form.DirGauge->setValue(0);
+}
+
+} // namespace
+
+void RefreshTargetFreeSpace(const QString &targetFolder)
+{
+    TMainSyncForm &form = *MainSyncForm;
+    if (targetFolder.startsWith(QLatin1Char('\\'))) {
+        TargetFreeSpace = -1;
+        form.TDriveSpaceValue->setText(QStringLiteral("Unknown"));
+    } else {
+        TargetFreeSpace = DosFs::diskFree(DriveNumber(targetFolder));
+        form.TDriveSpaceValue->setText(FormatByteSize(TargetFreeSpace));
+    }
+    form.RemainingTargetSpace->setText(form.TDriveSpaceValue->text());
+}
+
+TCopyResult SynchronizeFolderPair(QObject *sender)
+{
+    TMainSyncForm &form = *MainSyncForm;
+    PairContext pair;
+    pair.sender = sender;
+    pair.mode = pairMode(form);
+    pair.preReport = sender == form.PreReportButton;
+    pair.drop = sender == form.TargetFileList;
+
+    if (pair.drop) {
+        form.StatusMsg(QStringLiteral("Synchronizing selected file(s)"));
+    } else {
+        form.StatusMsg(QStringLiteral("Synchronizing folder: ")
+                       + asciiUpper(LastPathComponent(form.SyncSource->text())));
+        if (pair.mode != PairMode::Compress)
+            listPane(form, form.DirectoryListBox2);
+    }
+
+    const bool useCompression = form.UseCompression->isChecked();
+    showArchiveColours(form);
+    if (useCompression) {
+        form.ZipControl->setFilesToProcess({});
+        if (!pair.drop)
+            showArchiveViews(form, pair);
+    } else {
+        form.SourceViewCompressed->setChecked(false);
+        form.TargetViewCompressed->setChecked(false);
+    }
+
+    CompareFileLists(sender);
+    if (StopLevel > 0)
+        return cpAbort;
+
+    pair.byteTotal = FolderBytesQueued;
+    form.DirFileCount->setText(QString::number(DeltaWorkList.rowCount()));
+    pair.sourceFolder = AddBackslash(form.DirectoryListBox1->directory());
+    pair.targetFolder = AddBackslash(form.DirectoryListBox2->directory());
+    prepareArchive(form, pair);
+
+    TCopyResult result = cpOk;
+    const RowsEnd end = processRows(form, pair);
+    if (end == RowsEnd::Abort)
+        result = cpAbort;
+    if (end != RowsEnd::SkipFolder)
+        runArchiveWork(form, pair);
+    endPair(form);
+    return result;
+}

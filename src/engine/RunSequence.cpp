@@ -1,0 +1,428 @@
+// A run from the Synchronize button to the last line of the log.
+#include "engine/RunSequence.h"
+
+#include "compression/ArchiveListing.h"
+#include "engine/EngineState.h"
+#include "engine/FileListing.h"
+#include "engine/FolderPairSync.h"
+#include "engine/FolderQueue.h"
+#include "engine/MessagePrompt.h"
+#include "engine/PathRoutines.h"
+#include "engine/TargetFolders.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
+#include "mainwindow/StopState.h"
+#include "platform/ApplicationObject.h"
+#include "platform/Beep.h"
+#include "platform/DosFileOps.h"
+#include "platform/ZipKit.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "reporting/LogWriter.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <QTabBar>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+constexpr int kSourceSide = 1;
+constexpr int kTargetSide = 2;
+const QString kTitleSuffix = QStringLiteral(": Koravine");
+
+RunOutcome g_lastOutcome = RunOutcome::Completed;
+bool g_runInProgress = false;
+
+bool isPreReport(const TMainSyncForm &form, const QObject *sender)
+{
+    return sender == form.PreReportButton;
+}
+
+void showProgressTitle(const QString &count)
+{
+    if (AppMinimized)
+        ApplicationObject::setTitle(count + kTitleSuffix);
+}
+
+void addToCount(QLabel *label, int amount)
+{
+    label->setText(QString::number(label->text().toLongLong() + amount));
+}
+
+// A folder list that could not be moved is tried once more, as a busy medium may answer late.
+bool moveFolderList(TDirectoryListBox *list, const QString &folder)
+{
+    return list->setDirectory(folder) || list->setDirectory(folder);
+}
+
+QString parentPart(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':')));
+    return path.left(cut + 1);
+}
+
+void strikeUnMatchedFolder(const QString &folder)
+{
+    AddReportItem(LastPathComponent(folder), parentPart(folder), QStringLiteral("0"),
+                  QStringLiteral("Folder-------------"), QStringLiteral("Delete UnMatched Folder"),
+                  rpUnMatched);
+}
+
+bool driveRootExists(const QString &path)
+{
+    return !path.isEmpty() && DosFs::directoryExists(path.left(1) + QStringLiteral(":\\"));
+}
+
+void setTopTabs(QTabBar *tabs, bool running)
+{
+    if (running) {
+        if (tabs->currentIndex() == 2)
+            tabs->setCurrentIndex(1);
+        while (tabs->count() > 2)
+            tabs->removeTab(tabs->count() - 1);
+        return;
+    }
+    if (tabs->count() < 3)
+        tabs->addTab(QStringLiteral("Build Batch Lists"));
+}
+
+void showArchiveViewsForRun(TMainSyncForm &form)
+{
+    if (!form.UseCompression->isChecked()) {
+        form.SourceViewCompressed->setChecked(false);
+        form.TargetViewCompressed->setChecked(false);
+        return;
+    }
+    form.ZipControl->setFilesToProcess({});
+    const bool compressTarget = form.CompressExpand->itemIndex() == 0;
+    form.TargetViewCompressed->setChecked(compressTarget);
+    form.SourceViewCompressed->setChecked(!compressTarget);
+    ShowArchiveListing(compressTarget ? kTargetSide : kSourceSide);
+}
+
+// Going into target\<source name>; false when the run can do no pair.
+bool enterSubFolder(TMainSyncForm &form, QObject *sender)
+{
+    if (!form.CreateSubFolder->isChecked())
+        return true;
+    const QString sourceName = LastPathComponent(form.SyncSource->text());
+    const QString targetName = LastPathComponent(form.SyncTarget->text());
+    if (sourceName.compare(targetName, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString newTarget = AddBackslash(form.DirectoryListBox2->directory()) + sourceName;
+    if (!form.CreateDirectory(newTarget, sender))
+        return false;
+    if (!form.DirectoryListBox2->setDirectory(newTarget)) {
+        ShowErrorMessage(QStringLiteral("Cannot Create/Change Folder: ") + newTarget, ecException);
+        return false;
+    }
+    return true;
+}
+
+void writeSummary(TMainSyncForm &form, bool preReport)
+{
+    RunSummaryFields fields;
+    fields.dateWindow = form.UseFileDatesLabel->text();
+    fields.includeMasks = form.IncludeString->currentText();
+    fields.exclusions = form.ExcludeString->currentText();
+    fields.maxFileSize = form.MaxFileSize->text();
+    fields.minFileSize = form.MinFileSize->text();
+    fields.filesUpdated = form.TotFilesUpdated->text();
+    fields.filesAdded = form.TotFilesAdded->text();
+    fields.filesChecked = form.TotalFilesCheckedValue->text();
+    for (const QString &line : RunSummary(fields))
+        WriteLog(line, lcLine);
+    WriteLog({}, preReport ? lcClosePreReport : lcCloseLog);
+}
+
+void restoreSource(TMainSyncForm &form, const QString &secondSource)
+{
+    if (!DosFs::directoryExists(secondSource))
+        return;
+    if (moveFolderList(form.DirectoryListBox1, secondSource))
+        return;
+    if (driveRootExists(secondSource))
+        form.DirectoryListBox1->setDirectory(secondSource);
+}
+
+void restoreTarget(TMainSyncForm &form, const QString &secondSource, const QString &keptTarget)
+{
+    const QString wanted = CurrentTargetFolder.isEmpty() ? secondSource : CurrentTargetFolder;
+    if (form.DirectoryListBox2->setDirectory(wanted))
+        return;
+    if (CurrentTargetFolder.isEmpty() && driveRootExists(secondSource))
+        form.DirectoryListBox2->setDirectory(secondSource);
+    else if (driveRootExists(keptTarget))
+        form.DirectoryListBox2->setDirectory(CurrentTargetFolder);
+}
+
+void restoreVanishedFolders(TMainSyncForm &form, const QString &firstSource)
+{
+    if (!DosFs::directoryExists(form.DirectoryListBox1->directory()))
+        form.DirectoryListBox1->setDirectory(firstSource);
+    if (!DosFs::directoryExists(form.DirectoryListBox2->directory()))
+        form.DirectoryListBox2->setDirectory(form.DirectoryListBox1->directory());
+}
+
+void setSorting(TMainSyncForm &form, bool sorted)
+{
+    form.SourceFileList->setSortingEnabled(sorted);
+    form.TargetFileList->setSortingEnabled(sorted);
+}
+
+TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TFolderPair &pair)
+{
+    if (form.PreFolderCount->text() != QLatin1String("0")) {
+        form.FolderGauge->setValue(form.FolderGauge->value() + 1);
+        addToCount(form.PreFolderCount, -1);
+    }
+    if (!DosFs::directoryExists(pair.Source))
+        return cpOk;
+    FreeFileEntries(form.SourceFileList);
+    if (!form.DirectoryListBox1->setDirectory(pair.Source)) {
+        ShowErrorMessage(QStringLiteral("Cannot Change Folder: ") + pair.Source, ecMessage);
+        if (!form.DirectoryListBox1->setDirectory(pair.Source))
+            return cpOk;
+    }
+    QString error;
+    form.BuildFileListing(form.DirectoryListBox1, &error);
+    QCoreApplication::processEvents();
+    showProgressTitle(form.TotalFileCount->text());
+
+    // A folder without a file that passes is not synchronized: its target is not even made.
+    if (form.SourceFileList->count() == 0) {
+        strikeUnMatchedFolder(pair.Target);
+        return cpOk;
+    }
+    if (!form.CreateDirectory(pair.Target, sender))
+        return cpOk;
+    if (!moveFolderList(form.DirectoryListBox2, pair.Target))
+        return cpOk;
+    form.SourcePath->setText(form.SyncSource->text());
+    form.TargetPath->setText(form.SyncTarget->text());
+    strikeUnMatchedFolder(pair.Target);
+    return SynchronizeFolderPair(sender);
+}
+
+} // namespace
+
+RunOutcome LastRunOutcome()
+{
+    return g_lastOutcome;
+}
+
+QString ElapsedText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QStringList RunSummary(const RunSummaryFields &fields)
+{
+    QStringList lines;
+    lines << QString(55, QLatin1Char('-'));
+    lines << QStringLiteral("     ") + fields.dateWindow;
+    lines << QStringLiteral("   File Filters: ") + fields.includeMasks;
+    lines << (fields.exclusions.isEmpty() ? QStringLiteral("File Exclusions: None")
+                                          : QStringLiteral("File Exclusions: ") + fields.exclusions);
+    if (fields.maxFileSize != QLatin1String("0"))
+        lines << QStringLiteral("Exclude Files >  ") + fields.maxFileSize;
+    if (fields.minFileSize != QLatin1String("0"))
+        lines << QStringLiteral("Exclude Files <  ") + fields.minFileSize;
+    lines << fields.filesUpdated.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files updated.");
+    lines << fields.filesAdded.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files added.");
+    lines << fields.filesChecked.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files checked.");
+    return lines;
+}
+
+void BuildFolderQueue(QObject *)
+{
+    TMainSyncForm &form = *MainSyncForm;
+    FolderQueue.clear();
+    form.PreFolderCount->setText(QStringLiteral("0"));
+    const QString source = form.DirectoryListBox1->directory();
+    const QString target = form.DirectoryListBox2->directory();
+    try {
+        if (form.IncludeSubFolderOption->isChecked()) {
+            const int below = AddSubFolderPairs(source, target, [&form] {
+                addToCount(form.PreFolderCount, 1);
+                showProgressTitle(form.PreFolderCount->text());
+            });
+            form.PreFolderCount->setText(QString::number(below + 1));
+            showProgressTitle(form.PreFolderCount->text());
+        } else {
+            FolderQueue.append(source, target);
+            form.PreFolderCount->setText(QStringLiteral("1"));
+        }
+    } catch (const std::exception &error) {
+        ShowErrorMessage(QString::fromLocal8Bit(error.what()), ecException);
+    }
+    form.FolderCountLabel->setEnabled(true);
+    form.PreFolderCount->setEnabled(true);
+    form.FolderGauge->setMaximum(std::max(1, form.PreFolderCount->text().toInt()));
+    form.FolderGauge->setValue(1);
+    form.repaint();
+    form.StatusMsg(QStringLiteral("Ready"));
+}
+
+TCopyResult SynchronizeFolderQueue(QObject *sender)
+{
+    TMainSyncForm &form = *MainSyncForm;
+    TCopyResult result = cpOk;
+    if (FolderQueue.isEmpty())
+        return result;
+    RunActive = true;
+    while (!FolderQueue.isEmpty()) {
+        if (CheckForStop() > 0) {
+            FolderQueue.clear();
+            return cpAbort;
+        }
+        const TFolderPair pair = FolderQueue.takeFirst();
+        if (pair.isEndOfItem()) {
+            RunActive = false;
+            RemoveCreatedFolders();
+            RunActive = true;
+            continue;
+        }
+        result = synchronizeQueuedPair(form, sender, pair);
+        if (result == cpAbort) {
+            FolderQueue.clear();
+            return cpAbort;
+        }
+    }
+    return result;
+}
+
+TCopyResult TMainSyncForm::SyncDirectories(QObject *sender)
+{
+    TCopyResult result = cpOk;
+    try {
+        result = SynchronizeFolderQueue(sender);
+    } catch (const std::exception &error) {
+        ShowErrorMessage(QString::fromLocal8Bit(error.what()), ecException);
+        result = cpAbort;
+    }
+    RunActive = false;
+    if (result != cpOk && ListUnMatchedFiles->isChecked())
+        ReportForm1->pages()->model(rpUnMatched)->clear();
+    return result;
+}
+
+void TMainSyncForm::StartTimingEvent()
+{
+    RunStartTime = QDateTime::currentDateTime();
+    StatusMsg(QStringLiteral("Working....."));
+    ElapsedTime->setText(QStringLiteral("0:00:00"));
+    Timer2->start(1000);
+}
+
+void TMainSyncForm::Timer2Timer()
+{
+    ElapsedTime->setText(ElapsedText(RunStartTime.secsTo(QDateTime::currentDateTime())));
+}
+
+void TMainSyncForm::PreReportButtonClick()
+{
+    const bool logWasOn = UseLogFileCheck->isChecked();
+    DirDelList.clear();
+    if (!logWasOn)
+        UseLogFileCheck->setChecked(true);
+    SyncButtonClick(PreReportButton);
+    UseLogFileCheck->setChecked(logWasOn);
+}
+
+void TMainSyncForm::SyncButtonClick(QObject *sender)
+{
+    // A run never starts inside another one.
+    if (g_runInProgress)
+        return;
+    g_runInProgress = true;
+    const bool preReport = isPreReport(*this, sender);
+
+    SetCursor(crHourGlass);
+    const QString firstSource = DirectoryListBox1->directory();
+    const bool sorted = SourceFileList->isSortingEnabled();
+    setSorting(*this, false);
+    StartTimingEvent();
+    ClearDeltaButtonClick();
+
+    CurrentTargetFolder = DirectoryListBox2->directory() == firstSource
+                              ? QString()
+                              : DirectoryListBox2->directory();
+
+    TotFilesAdded->setText(QStringLiteral("0"));
+    TotFilesUpdated->setText(QStringLiteral("0"));
+    FolderGauge->setValue(0);
+    TotalFilesCheckedValue->setText(QStringLiteral("0"));
+    TotalFileCount->setText(QStringLiteral("0"));
+    ClearReport();
+    DirDelList.clear();
+
+    SyncOptAdd->setText(preReport ? QStringLiteral("Add:") : QStringLiteral("Added:"));
+    SyncOptUpdate->setText(preReport ? QStringLiteral("Update:") : QStringLiteral("Updated:"));
+    WriteLog({}, preReport ? lcOpenPreReport : lcOpenLog);
+
+    TCopyResult result = cpAbort;
+    bool started = false;
+    QString secondSource = DirectoryListBox1->directory();
+    QString keptTarget = DirectoryListBox2->directory();
+    if (enterSubFolder(*this, sender)) {
+        started = true;
+        setTopTabs(TabSet1, true);
+        showArchiveViewsForRun(*this);
+
+        StatusMsg(QStringLiteral("Counting source folders...."));
+        const bool displayMessages = DisplayMessages->isChecked();
+        DisplayMessages->setChecked(false);
+        BuildFolderQueue(sender);
+        DisplayMessages->setChecked(displayMessages);
+
+        secondSource = DirectoryListBox1->directory();
+        keptTarget = DirectoryListBox2->directory();
+        try {
+            result = SyncDirectories(sender);
+        } catch (const std::exception &error) {
+            ShowErrorMessage(QString::fromLocal8Bit(error.what()), ecException);
+        }
+    }
+
+    RemoveCreatedFolders();
+    FolderGauge->setValue(0);
+    ActiveFileSize->setText(QStringLiteral("0"));
+    DirFileCount->setText(QStringLiteral("0"));
+    PreFolderCount->setText(QStringLiteral("0"));
+    setTopTabs(TabSet1, false);
+
+    if (StopLevel > 0)
+        g_lastOutcome = RunOutcome::Stopped;
+    else if (!started)
+        g_lastOutcome = RunOutcome::NotStarted;
+    else
+        g_lastOutcome = result == cpOk ? RunOutcome::Completed : RunOutcome::Aborted;
+    writeSummary(*this, preReport);
+
+    restoreSource(*this, secondSource);
+    restoreTarget(*this, secondSource, keptTarget);
+    FolderQueue.clear();
+    restoreVanishedFolders(*this, firstSource);
+
+    setSorting(*this, sorted);
+    if (AppMinimized)
+        ApplicationObject::setTitle(QStringLiteral("Done") + kTitleSuffix);
+    StopButton->setEnabled(false);
+    StopLevel = slNone;
+    CheckForStop();
+    RefreshFileListings();
+    SetCursor(crDefault);
+    Beep::messageBeep();
+    Beep::messageBeep();
+    Timer2->stop();
+    const bool messages = ReportForm1 && ReportForm1->pages()->model(rpMessages)->lineCount() > 0;
+    StatusMsg(messages ? QStringLiteral("Done: There are messages!") : QStringLiteral("Done!"));
+    g_runInProgress = false;
+}

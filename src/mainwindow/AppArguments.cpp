@@ -1,0 +1,238 @@
+// The command line, handled once after the event loop has started.
+#include "mainwindow/AppArguments.h"
+
+#include "engine/RunSequence.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/DelayTimer.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/ProgramExit.h"
+#include "mainwindow/SettingsFile.h"
+#include "mainwindow/StartupState.h"
+#include "platform/DialogService.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosPath.h"
+#include "platform/ProfileFile.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "reporting/LogWriter.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+std::optional<QStringList> g_parameters;
+
+// A host path from a shell or a scheduler reads as the DOS path of its drive.
+QString asDosParameter(const QString &parameter)
+{
+    if (!DosFs::isHostPath(parameter))
+        return parameter;
+    const QString dosPath = DosFs::toDosPath(parameter);
+    return dosPath.isEmpty() ? parameter : dosPath;
+}
+
+bool isSwitchWord(const QStringList &parameters, int index)
+{
+    const QStringList single{parameters.first(), parameters.at(index)};
+    for (const char *name : {"AUTORUN", "MIN", "D"}) {
+        if (FindParamIndex(single, QLatin1String(name)) == 1)
+            return true;
+    }
+    return false;
+}
+
+// An unattended run that cannot start says why where a scheduler looks, and ends.
+void refuseUnattendedRun(const QString &reason)
+{
+    WriteLog(reason, lcAppError);
+    std::fprintf(stderr, "koravine: %s\n", reason.toLocal8Bit().constData());
+    EndProgram(kExitNotStarted);
+}
+
+void showMainWindow(TMainSyncForm &form)
+{
+    form.show();
+    form.raise();
+    form.activateWindow();
+}
+
+void finalStep(TMainSyncForm &form)
+{
+    for (TDirectoryListBox *list : {form.DirectoryListBox1, form.DirectoryListBox2}) {
+        if (list->directory().size() == 3 && list->count() > 0)
+            list->setCurrentRow(0);
+    }
+    form.RefreshFileListings();
+}
+
+QString mappedMachineName()
+{
+    const ProfileFile profile(DosFs::resolveForRead(SettingsFile()));
+    return profile.readString(QStringLiteral("Application Options"),
+                              QStringLiteral("MappedMachineName"), QString());
+}
+
+void prepareUnattendedWindow(TMainSyncForm &form, bool minimized)
+{
+    form.TabSet1->setCurrentIndex(1);
+    form.SaveSettingsOnExit1->setChecked(false);
+    form.DisplayMessages->setChecked(false);
+    form.ExpandOptions1->setChecked(false);
+    if (!minimized)
+        form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+}
+
+int exitCodeOf(RunOutcome outcome)
+{
+    switch (outcome) {
+    case RunOutcome::Completed:
+        return kExitCompleted;
+    case RunOutcome::NotStarted:
+        return kExitNotStarted;
+    case RunOutcome::Stopped:
+    case RunOutcome::Aborted:
+        break;
+    }
+    return kExitStopped;
+}
+
+} // namespace
+
+QStringList ProgramParameters()
+{
+    return g_parameters ? *g_parameters : QCoreApplication::arguments();
+}
+
+void SetProgramParameters(const QStringList &parameters)
+{
+    g_parameters = parameters;
+}
+
+QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive)
+{
+    if (machineName.isEmpty() || path.indexOf(machineName) != 1)
+        return path;
+    return QString(listDrive) + QLatin1Char(':') + path.mid(1 + machineName.size());
+}
+
+bool SetFolderIfExists(const QString &path, TDirectoryListBox *list)
+{
+    const QString drive = list->directory().left(1);
+    const QString mapped = MapMachinePath(path, mappedMachineName(), drive.isEmpty() ? QChar('C') : drive[0]);
+    if (!DosFs::directoryExists(mapped))
+        return false;
+    return list->setDirectory(mapped) || list->setDirectory(mapped);
+}
+
+bool RunStartDelay(const QString &argument, QString *invalidSeconds)
+{
+    const StartDelay delay = ParseStartDelay(argument);
+    if (!delay.countdown)
+        return true;
+    if (!delay.seconds) {
+        if (invalidSeconds)
+            *invalidSeconds = delay.secondsText;
+        return false;
+    }
+    if (*delay.seconds <= 0)
+        return true;
+    DelayTimer->SecCount->setText(delay.secondsText);
+    DelayTimer->Timer1->start();
+    const int answer = DialogService::instance().execDialog(DelayTimer);
+    DelayTimer->Timer1->stop();
+    if (answer == 2) {
+        MainSyncForm->setWindowState(MainSyncForm->windowState() & ~Qt::WindowMinimized);
+        return false;
+    }
+    return true;
+}
+
+void TMainSyncForm::CheckForAppArguments(QObject *sender)
+{
+    QStringList parameters = ProgramParameters();
+    for (int i = 1; i < parameters.size(); ++i)
+        parameters[i] = asDosParameter(parameters[i]);
+    if (parameters.size() < 2) {
+        showMainWindow(*this);
+        finalStep(*this);
+        return;
+    }
+    const bool autoRun = FindParamIndex(parameters, QStringLiteral("AUTORUN")) > 0;
+
+    const QString first = parameters[1];
+    QString source;
+    QString target;
+    if (IsBatchListParameter(first)) {
+        if (autoRun)
+            refuseUnattendedRun(QStringLiteral("Cannot load batch list file: ") + first);
+        return;
+    }
+    if (!first.contains(QLatin1String(":\\")) || !DosFs::directoryExists(first)) {
+        if (autoRun)
+            refuseUnattendedRun(QStringLiteral("Source folder not found: ") + first);
+        return;
+    }
+    source = first;
+    if (parameters.size() > 2) {
+        const QString second = parameters[2];
+        if (second.contains(QLatin1Char(':')) && DosFs::directoryExists(second)) {
+            target = second;
+        } else if (autoRun && !isSwitchWord(parameters, 2)) {
+            // Never run into whatever folder the target list happens to show.
+            refuseUnattendedRun(QStringLiteral("Target folder not found: ") + second);
+            return;
+        }
+    }
+
+    auto applyFolders = [&] {
+        SetFolderIfExists(source, DirectoryListBox1);
+        if (!target.isEmpty())
+            SetFolderIfExists(target, DirectoryListBox2);
+    };
+    applyFolders();
+    StatusMsg(QStringLiteral("Ready"));
+
+    if (!autoRun) {
+        showMainWindow(*this);
+        applyFolders();
+        finalStep(*this);
+        return;
+    }
+
+    const bool minimized = FindParamIndex(parameters, QStringLiteral("MIN")) > 0;
+    prepareUnattendedWindow(*this, minimized);
+    QString invalidSeconds;
+    const bool go = RunStartDelay(DelayArgument(parameters), &invalidSeconds);
+    if (ProgramEnding())
+        return;
+    if (!go) {
+        if (!invalidSeconds.isNull()) {
+            refuseUnattendedRun(QStringLiteral("'%1' is not a valid integer value").arg(invalidSeconds));
+            return;
+        }
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        finalStep(*this);
+        return;
+    }
+
+    if (minimized) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        move((screen ? screen->geometry().width() : 0) + 500, y());
+        AppMinimized = true;
+        showMinimized();
+    }
+    SyncButtonClick(sender ? sender : SyncButton);
+    const int exitCode = exitCodeOf(LastRunOutcome());
+    if (StopPressCount() != 0) {
+        SetStopPressCount(0);
+        SetExitCodeOnClose(exitCode);
+        finalStep(*this);
+        return;
+    }
+    EndProgram(exitCode);
+}

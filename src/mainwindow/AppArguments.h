@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDirectoryListBox;
+
+// The parameters the program was started with, index 0 its own path. Tests set their own.
+QStringList ProgramParameters();
+void SetProgramParameters(const QStringList &parameters);
+
+// Runs the countdown the argument asks for; false when the user pressed Stop in it.
+// An argument whose seconds are no whole number yields nullopt through *invalid.
+bool RunStartDelay(const QString &argument, QString *invalidSeconds = nullptr);
+
+// Moves the folder list to the folder when it exists (after mapping a path on the configured
+// network machine to the list's drive); true when the list was moved.
+bool SetFolderIfExists(const QString &path, TDirectoryListBox *list);
+// The mapping alone: \NAME\SHARE\DIR read on the list's drive as X:\SHARE\DIR.
+QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive);

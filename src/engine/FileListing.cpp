@@ -1,6 +1,8 @@
 // File listing: the two file panes filled from their folders through the filter.
 #include "engine/FileListing.h"
 
+#include "engine/FileCopy.h"
+
 #include "engine/EngineState.h"
 #include "engine/FileListingTexts.h"
 #include "engine/MessagePrompt.h"
@@ -227,6 +229,9 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
     // judges.
     if (entry.Name.isEmpty() || entry.Name == QLatin1String(".")
         || entry.Name == QLatin1String("..") || (entry.Attr & faDirectory))
+        return true;
+    // A copy's temporary file is no file of the user's.
+    if (IsCopyTemporaryName(entry.Name))
         return true;
     if (m_side == lsSource && RunActive) {
         QLabel *count = m_form.TotalFileCount;

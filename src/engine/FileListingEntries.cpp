@@ -1,12 +1,13 @@
 #include "engine/FileListingEntries.h"
 
+#include "platform/widgets/DirectoryListBox.h"
+
 #include <QHash>
 #include <QListWidget>
 #include <QVariant>
 
 namespace {
 
-const char *const kDirectoryProperty = "directory";
 
 // The lines waiting to go into each list that fills.
 QHash<const QListWidget *, std::vector<TFileEntryItem *>> &waitingLines()
@@ -79,11 +80,12 @@ void FreeFileEntries(QObject *fileList)
 
 QString FolderListDirectory(const QObject *folderList)
 {
-    return folderList ? folderList->property(kDirectoryProperty).toString() : QString();
+    const auto *list = qobject_cast<const TDirectoryListBox *>(folderList);
+    return list ? list->directory() : QString();
 }
 
 void SetFolderListDirectory(QObject *folderList, const QString &folder)
 {
-    if (folderList)
-        folderList->setProperty(kDirectoryProperty, folder);
+    if (auto *list = qobject_cast<TDirectoryListBox *>(folderList))
+        list->setDirectory(folder);
 }

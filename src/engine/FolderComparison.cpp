@@ -7,6 +7,8 @@
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "reporting/LogWriter.h"
 #include "platform/ZipKit.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
@@ -50,6 +52,7 @@ public:
 
 private:
     void examine(qsizetype position);
+    void writeFolderHeading();
     void meet(const TFileData &source, const QList<qsizetype> &targets);
     void strike(const TFileData &target);
     void reportSizeClash(const TFileData &source, const TFileData &target);
@@ -109,6 +112,19 @@ void PairComparison::run()
     m_form.DeltaCount->setText(QString::number(DeltaWorkList.rowCount()));
     m_form.AddByteValue->setText(QString::number(m_addBytes));
     m_form.UpdateByteValue->setText(QString::number(m_updateBytes));
+    writeFolderHeading();
+}
+
+void PairComparison::writeFolderHeading()
+{
+    if (!RunActive)
+        return;
+    if (DeltaWorkList.rowCount() == 0 && !m_form.ReportEmptyFoldersCheck->isChecked())
+        return;
+    const QString source = m_form.DirectoryListBox1->directory();
+    const QString target = m_form.DirectoryListBox2->directory();
+    for (const QString &line : FolderHeadingLines(source, target))
+        WriteLog(line, lcLine);
 }
 
 void PairComparison::examine(qsizetype position)

@@ -5,6 +5,7 @@
 #include "compression/ArchiveSides.h"
 #include "engine/EngineState.h"
 #include "engine/FolderComparison.h"
+#include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
@@ -61,10 +62,13 @@ QString asciiUpper(const QString &text)
     return upper;
 }
 
-void listPane(TMainSyncForm &form, TDirectoryListBox *list)
+bool listPane(TMainSyncForm &form, TDirectoryListBox *list)
 {
     QString error;
-    form.BuildFileListing(list, &error);
+    if (form.BuildFileListing(list, &error))
+        return true;
+    ShowErrorMessage(error, ecMessage);
+    return false;
 }
 
 // The relistings of a pair put nothing on the report.
@@ -303,8 +307,10 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     } else {
         form.StatusMsg(QStringLiteral("Synchronizing folder: ")
                        + asciiUpper(LastPathComponent(form.SyncSource->text())));
-        if (pair.mode != PairMode::Compress)
-            listPane(form, form.DirectoryListBox2);
+        // Never compare against a target that could not be read: copies would replace files
+        // the comparison never saw.
+        if (pair.mode != PairMode::Compress && !listPane(form, form.DirectoryListBox2))
+            return cpOk;
     }
 
     const bool useCompression = form.UseCompression->isChecked();

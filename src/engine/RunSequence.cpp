@@ -64,6 +64,22 @@ QString parentPart(const QString &path)
     return path.left(cut + 1);
 }
 
+// A source folder that could not be read says nothing about its target: nothing in the target
+// tree may count as unmatched.
+void keepTargetTree(const QString &folder)
+{
+    const QString inside = AddBackslash(folder);
+    auto inTree = [&](const TReportLine &line) {
+        const QString path = line.Folder + line.Name;
+        return path.compare(folder, Qt::CaseInsensitive) == 0
+               || path.startsWith(inside, Qt::CaseInsensitive)
+               || line.Folder.startsWith(inside, Qt::CaseInsensitive);
+    };
+    ReportPageModel *unmatched = ReportForm1->pages()->model(rpUnMatched);
+    if (unmatched->removeLinesIf(inTree) > 0)
+        ReportForm1->pages()->setItemCount(rpUnMatched, unmatched->lineCount());
+}
+
 void strikeUnMatchedFolder(const QString &folder)
 {
     AddReportItem(LastPathComponent(folder), parentPart(folder), QStringLiteral("0"),
@@ -188,7 +204,11 @@ TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TF
             return cpOk;
     }
     QString error;
-    form.BuildFileListing(form.DirectoryListBox1, &error);
+    if (!form.BuildFileListing(form.DirectoryListBox1, &error)) {
+        ShowErrorMessage(error, ecMessage);
+        keepTargetTree(pair.Target);
+        return cpOk;
+    }
     QCoreApplication::processEvents();
     showProgressTitle(form.TotalFileCount->text());
 

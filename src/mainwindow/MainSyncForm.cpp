@@ -5,6 +5,7 @@
 #include "engine/FileListingEntries.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/ProgramExit.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/ApplicationObject.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -33,6 +35,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     setupUi(this);
     ConnectZipKitToDosFs();
     ZipControl = new ZipKit(this);
+    Timer2 = new QTimer(this);
     ApplicationObject::setMainWindow(this);
     bindFolderPickers();
     copyHintsToStatusTips();
@@ -54,6 +57,9 @@ TMainSyncForm::~TMainSyncForm()
 void TMainSyncForm::connectHandlers()
 {
     connect(StopButton, &QAbstractButton::clicked, this, &TMainSyncForm::StopButtonClick);
+    connect(SyncButton, &QAbstractButton::clicked, this, [this] { SyncButtonClick(SyncButton); });
+    connect(PreReportButton, &QAbstractButton::clicked, this, &TMainSyncForm::PreReportButtonClick);
+    connect(Timer2, &QTimer::timeout, this, &TMainSyncForm::Timer2Timer);
     connect(CloseButton, &QAbstractButton::clicked, this, &TMainSyncForm::CloseButtonClick);
     connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
     connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
@@ -266,7 +272,7 @@ void TMainSyncForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(ExitCodeOnClose());
 }
 
 void TMainSyncForm::changeEvent(QEvent *event)

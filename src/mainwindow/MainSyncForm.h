@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/FileCopy.h"
 #include "platform/ScreenCursor.h"
 #include "ui_MainSyncForm.h"
 
 #include <QMainWindow>
 
+class QTimer;
 class ZipKit;
 
 // The main window. It is declared once here; each subsystem defines the handlers it owns in
@@ -79,7 +81,16 @@ public:
     void LoadDefaultSettings1Click();
     void SaveDefaultData1Click();
 
+    // Command line
+    void CheckForAppArguments(QObject *sender);
+
     // Run sequence and folder-pair synchronization
+    void SyncButtonClick(QObject *sender);
+    void PreReportButtonClick();
+    TCopyResult SyncDirectories(QObject *sender);
+    void StartTimingEvent();
+    void Timer2Timer();
+    QTimer *Timer2 = nullptr;
 
     // Unmatched deletion
 

@@ -5,6 +5,7 @@
 namespace {
 
 bool g_ending = false;
+int g_exitCodeOnClose = 0;
 
 } // namespace
 
@@ -22,4 +23,15 @@ bool ProgramEnding()
 void ResetProgramEnding()
 {
     g_ending = false;
+    g_exitCodeOnClose = 0;
+}
+
+int ExitCodeOnClose()
+{
+    return g_exitCodeOnClose;
+}
+
+void SetExitCodeOnClose(int exitCode)
+{
+    g_exitCodeOnClose = exitCode;
 }

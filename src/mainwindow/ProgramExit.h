@@ -12,3 +12,8 @@ enum ProgramExitCode : int {
 void EndProgram(int exitCode);
 bool ProgramEnding();
 void ResetProgramEnding();
+
+// The code the program ends with when the window is closed later (an unattended run that Stop
+// kept open ends with the run's code).
+int ExitCodeOnClose();
+void SetExitCodeOnClose(int exitCode);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 
 void CreateProgramWindows()
 {
@@ -44,7 +45,9 @@ int ProgramMain(int argc, char **argv)
     CreateProgramWindows();
     QCoreApplication::processEvents();
     MainSyncForm->show();
-    QApplication::exec();
+    // The command line is handled once, as soon as the event loop runs.
+    QTimer::singleShot(0, MainSyncForm, [] { MainSyncForm->CheckForAppArguments(nullptr); });
+    const int exitCode = QApplication::exec();
     DestroyProgramWindows();
-    return 0;
+    return exitCode;
 }

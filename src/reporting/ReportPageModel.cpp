@@ -49,6 +49,18 @@ void ReportPageModel::removeLine(qsizetype row)
     endRemoveRows();
 }
 
+qsizetype ReportPageModel::removeLinesIf(const std::function<bool(const TReportLine &)> &picked)
+{
+    qsizetype removed = 0;
+    for (qsizetype row = m_lines.size() - 1; row >= 0; --row) {
+        if (picked(m_lines.at(row))) {
+            removeLine(row);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 void ReportPageModel::clear()
 {
     beginResetModel();

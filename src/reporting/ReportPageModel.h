@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QMultiHash>
 
+#include <functional>
+
 // The lines of one report page as a list model, so a view shows them without copying.
 class ReportPageModel : public QAbstractListModel
 {
@@ -23,6 +25,8 @@ public:
     // Inserts before row; a row below 0 or past the end appends.
     void insertLine(qsizetype row, TReportLine line);
     void removeLine(qsizetype row);
+    // Removes every line the predicate picks; answers how many went.
+    qsizetype removeLinesIf(const std::function<bool(const TReportLine &)> &picked);
     void clear();
 
     // The first line made from exactly these values, else the first whose text matches

@@ -242,7 +242,9 @@ TEST_F(FileListing, AFolderThatCannotBeReadFailsTheListing)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 1});
     listSource();
+    makeFolder("C:\\GONE");
     SetFolderListDirectory(form.DirectoryListBox1, "C:\\GONE");
+    ASSERT_TRUE(QDir(app.drives().hostPath("C:\\GONE")).removeRecursively());
     QString error;
     EXPECT_FALSE(form.BuildFileListing(form.DirectoryListBox1, &error));
     EXPECT_EQ(error, QString("Could Not Read Folder:").leftJustified(26) + "C:\\GONE\\");
@@ -252,7 +254,10 @@ TEST_F(FileListing, AFolderThatCannotBeReadFailsTheListing)
 
 TEST_F(FileListing, RefreshShowsAFailureAndReady)
 {
+    makeFolder("C:\\GONE");
     SetFolderListDirectory(form.DirectoryListBox1, "C:\\GONE");
+    ASSERT_TRUE(QDir(app.drives().hostPath("C:\\GONE")).removeRecursively());
+    form.DisplayMessages->setChecked(false);
     form.RefreshFileListings();
     EXPECT_TRUE(reasons(rpMessages).first().startsWith("Could Not Read Folder:"));
 

@@ -13,6 +13,9 @@ PaneFixture::PaneFixture() : form(*MainSyncForm)
     SetFolderListDirectory(form.DirectoryListBox2, "D:\\DST");
     form.UseDatesAll->setChecked(true);
     form.ListUnMatchedFiles->setChecked(true);
+    // The attribute boxes as a fresh layout has them; tests switch on what they need.
+    form.CheckSystem->setChecked(false);
+    form.CheckHidden->setChecked(false);
 }
 
 void PaneFixture::listSource()

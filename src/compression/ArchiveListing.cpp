@@ -1,5 +1,8 @@
 #include "compression/ArchiveListing.h"
 
+#include "engine/FileListing.h"
+#include "engine/FileListingEntries.h"
+
 #include "compression/ArchiveResults.h"
 #include "compression/ArchiveSides.h"
 #include "compression/FolderArchives.h"
@@ -28,16 +31,22 @@ ArchiveEntryHandler &entryHandler()
 
 void emptyFileList(QListWidget *list)
 {
-    list->clear();
+    FreeFileEntries(list);
+}
+
+// Entries go into the pane through the listing's filter.
+bool addToPane(const QString &name, const QString &folder, int side, qint64 size, qint32 time,
+               int attr, qint64 packedSize)
+{
+    return AddFileEntry(name, folder, TListSide(side), size, time, attr, packedSize);
 }
 
 // The kit's events run inside its loop over the archive; an exception must end there.
 bool handOver(const QString &name, const QString &folder, int side, qint64 size, qint32 time,
               int attr, qint64 packedSize)
 {
-    const ArchiveEntryHandler &handler = entryHandler();
-    if (!handler)
-        return false;
+    const ArchiveEntryHandler handler =
+        entryHandler() ? entryHandler() : ArchiveEntryHandler(addToPane);
     QString failure;
     try {
         return handler(name, folder, side, size, time, attr, packedSize);

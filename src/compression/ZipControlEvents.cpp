@@ -5,6 +5,7 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
+#include "engine/FolderComparisonWorkList.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/StopState.h"
@@ -60,6 +61,8 @@ void TMainSyncForm::ZipControlStatus(const QString &, qint64, qint64, int, qint3
 {
     if (CurrentFileName->text() != kNoFile) {
         FileGauge->setValue(percent);
+        if (const auto folderPercent = FolderGaugePercent(ArchiveBytesDone, FolderBytesQueued))
+            DirGauge->setValue(*folderPercent);
         if (percent == kFileDone) {
             // The file is read; the kit now writes it into the archive.
             CompressionMessage->setText(QStringLiteral("Writing"));

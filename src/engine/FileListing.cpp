@@ -1,9 +1,10 @@
 // File listing: the two file panes filled from their folders through the filter.
 #include "engine/FileListing.h"
 
-#include "engine/FileCopy.h"
-
+#include "compression/ArchiveListing.h"
+#include "compression/ArchiveSides.h"
 #include "engine/EngineState.h"
+#include "engine/FileCopy.h"
 #include "engine/FileListingTexts.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
@@ -120,6 +121,7 @@ public:
 
 private:
     void prepare();
+    bool showsArchive();
     bool fill(QString *error);
     bool listMask(const QString &mask, QString *error);
     bool takeEntry(const TSearchRec &entry, QString *error);
@@ -146,9 +148,32 @@ FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
 bool FolderListing::run(QString *error)
 {
     prepare();
+    if (showsArchive()) {
+        finish();
+        return true;
+    }
     const bool listed = fill(error);
     finish();
     return listed;
+}
+
+// A folder that holds its archive can be viewed as the archive's entries instead of its files.
+bool FolderListing::showsArchive()
+{
+    const int side = m_side;
+    QCheckBox *view = side == lsSource ? m_form.SourceViewCompressed : m_form.TargetViewCompressed;
+    const QString archive = FolderArchiveName(side);
+    if (archive.isEmpty() || !DosFs::fileExists(archive)) {
+        view->setEnabled(false);
+        SetArchiveView(side, false);
+        return false;
+    }
+    view->setEnabled(true);
+    if (!view->isChecked())
+        return false;
+    m_form.ZipControl->setZipFileName(archive);
+    ShowArchiveListing(side);
+    return true;
 }
 
 void FolderListing::prepare()

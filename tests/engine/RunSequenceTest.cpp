@@ -1,0 +1,286 @@
+#include "support/FileBuilder.h"
+#include "support/app/AppWindows.h"
+
+#include "engine/EngineState.h"
+#include "engine/FileCopyFaults.h"
+#include "engine/FolderQueue.h"
+#include "engine/RunSequence.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/Beep.h"
+#include "platform/DosFileOps.h"
+#include "platform/DosTime.h"
+#include "platform/ProgramFolders.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const qint32 kOld = DosFs::dateTimeToDos(QDateTime(QDate(1996, 1, 2), QTime(10, 0)));
+const qint32 kNew = DosFs::dateTimeToDos(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)));
+
+class Run : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form->DisplayMessages->setChecked(false);
+        form->CreateSubFolder->setChecked(false);
+        form->IncludeSubFolderOption->setChecked(false);
+        form->ReportLogOverwrite->setChecked(true);
+        form->ReportPreLogOverwrite->setChecked(true);
+        makeFolder("C:\\SRC");
+        makeFolder("D:\\DST");
+        showFolders("C:\\SRC", "D:\\DST");
+    }
+
+    void showFolders(const QString &source, const QString &target)
+    {
+        ASSERT_TRUE(form->DirectoryListBox1->setDirectory(source));
+        ASSERT_TRUE(form->DirectoryListBox2->setDirectory(target));
+    }
+
+    QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
+    bool exists(const QString &dosPath) { return QFileInfo::exists(host(dosPath)); }
+
+    QStringList logLines(const QString &name = "Koravine.Log")
+    {
+        QFile file(app.programFolderHost() + "/" + name);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    }
+
+    // The run's own lines, without the blank line and rule around the header and footer.
+    QStringList runLines(const QString &name = "Koravine.Log")
+    {
+        QStringList lines = logLines(name);
+        if (lines.size() >= 4) {
+            lines = lines.mid(2, lines.size() - 4);
+        }
+        return lines;
+    }
+
+    QStringList reportNames(int page)
+    {
+        QStringList names;
+        const ReportPageModel *model = ReportForm1->pages()->model(page);
+        for (qsizetype row = 0; row < model->lineCount(); ++row)
+            names << model->line(row).Name;
+        return names;
+    }
+
+    AppWindows app;
+    TMainSyncForm *form = MainSyncForm;
+};
+
+} // namespace
+
+TEST_F(Run, CopiesASingleFolderAndReportsIt)
+{
+    makeFile("C:\\SRC\\NEW.TXT", {.content = "new", .time = kNew});
+    makeFile("C:\\SRC\\CHANGED.TXT", {.content = "changed", .time = kNew});
+    makeFile("D:\\DST\\CHANGED.TXT", {.content = "old", .time = kOld});
+    makeFile("C:\\SRC\\SAME.TXT", {.content = "same", .time = kOld});
+    makeFile("D:\\DST\\SAME.TXT", {.content = "same", .time = kOld});
+    Beep::Counter beeps;
+
+    form->SyncButton->click();
+
+    EXPECT_EQ(DosFs::fileAge("D:\\DST\\NEW.TXT"), kNew);
+    QFile changed(host("D:\\DST\\CHANGED.TXT"));
+    ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(changed.readAll(), "changed");
+    EXPECT_EQ(form->TotFilesAdded->text(), "1");
+    EXPECT_EQ(form->TotFilesUpdated->text(), "1");
+    EXPECT_EQ(reportNames(rpAdded), QStringList{"NEW.TXT"});
+    EXPECT_EQ(reportNames(rpUpdated), QStringList{"CHANGED.TXT"});
+    EXPECT_EQ(form->StatusPanel->text(), "Done!");
+    EXPECT_EQ(beeps.count(), 2);
+    EXPECT_EQ(LastRunOutcome(), RunOutcome::Completed);
+    EXPECT_FALSE(RunActive);
+    EXPECT_EQ(BusyCount, 0);
+    EXPECT_FALSE(form->StopButton->isEnabled());
+
+    const QStringList log = runLines();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.first().startsWith("Synchronization Started: "));
+    EXPECT_TRUE(log.last().startsWith("Synchronization Completed: "));
+    EXPECT_TRUE(log.join('\n').contains("  Added: NEW.TXT"));
+    EXPECT_TRUE(log.contains("     1 Files added."));
+    EXPECT_TRUE(log.contains("     1 Files updated."));
+    EXPECT_TRUE(log.contains("File Exclusions: None"));
+}
+
+TEST_F(Run, SummaryLines)
+{
+    RunSummaryFields fields{"File Dates: All", "*.*", "", "0", "100", "2", "13", "40"};
+    const QStringList lines = RunSummary(fields);
+    EXPECT_EQ(lines, (QStringList{QString(55, '-'), "     File Dates: All", "   File Filters: *.*",
+                                  "File Exclusions: None", "Exclude Files <  100",
+                                  "     2 Files updated.", "    13 Files added.",
+                                  "    40 Files checked."}));
+    fields.exclusions = "TMP";
+    fields.maxFileSize = "5000";
+    EXPECT_TRUE(RunSummary(fields).contains("File Exclusions: TMP"));
+    EXPECT_TRUE(RunSummary(fields).contains("Exclude Files >  5000"));
+}
+
+TEST_F(Run, TreeIsQueuedInPreOrderAndCountsDown)
+{
+    makeFile("C:\\SRC\\A\\A1\\F.TXT", {.content = "1"});
+    makeFile("C:\\SRC\\A\\F.TXT", {.content = "2"});
+    makeFile("C:\\SRC\\B\\F.TXT", {.content = "3"});
+    form->IncludeSubFolderOption->setChecked(true);
+    BuildFolderQueue(form->SyncButton);
+    EXPECT_EQ(form->PreFolderCount->text(), "4");
+    EXPECT_EQ(form->FolderGauge->maximum(), 4);
+    EXPECT_EQ(form->FolderGauge->value(), 1);
+    QStringList sources;
+    for (const TFolderPair &pair : FolderQueue.pairs())
+        sources << pair.Source;
+    EXPECT_EQ(sources, (QStringList{"C:\\SRC", "C:\\SRC\\A", "C:\\SRC\\A\\A1", "C:\\SRC\\B"}));
+    EXPECT_EQ(FolderQueue.pairs().at(2).Target, "D:\\DST\\A\\A1");
+    FolderQueue.clear();
+
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("D:\\DST\\A\\A1\\F.TXT"));
+    EXPECT_TRUE(exists("D:\\DST\\B\\F.TXT"));
+    EXPECT_EQ(form->PreFolderCount->text(), "0");
+    EXPECT_EQ(form->TotFilesAdded->text(), "3");
+}
+
+TEST_F(Run, PreSyncReportTouchesNoFile)
+{
+    makeFile("C:\\SRC\\NEW.TXT", {.content = "new", .time = kNew});
+    makeFile("C:\\SRC\\SUB\\DEEP.TXT", {.content = "deep", .time = kNew});
+    makeFile("C:\\SRC\\CHANGED.TXT", {.content = "changed", .time = kNew});
+    makeFile("D:\\DST\\CHANGED.TXT", {.content = "old", .time = kOld});
+    form->IncludeSubFolderOption->setChecked(true);
+    form->UseLogFileCheck->setChecked(false);
+
+    form->PreReportButton->click();
+
+    EXPECT_FALSE(exists("D:\\DST\\NEW.TXT"));
+    EXPECT_FALSE(exists("D:\\DST\\SUB")) << "created folders are removed again";
+    EXPECT_EQ(DosFs::fileAge("D:\\DST\\CHANGED.TXT"), kOld);
+    EXPECT_FALSE(form->UseLogFileCheck->isChecked());
+    EXPECT_EQ(form->TotFilesAdded->text(), "2");
+    EXPECT_EQ(form->TotFilesUpdated->text(), "1");
+    const QString report = runLines("PreSync.Log").join('\n');
+    EXPECT_TRUE(report.startsWith("Pre-Synchronization Report Started: "));
+    EXPECT_TRUE(report.contains("Add: NEW.TXT"));
+    EXPECT_TRUE(report.contains("Update: CHANGED.TXT"));
+    EXPECT_TRUE(report.contains("Need to Create Folder: "));
+    EXPECT_TRUE(runLines("PreSync.Log").last().startsWith("Pre-Synchronization Report Completed: "));
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(Run, CreateSubFolderGoesIntoTargetNamedAfterTheSource)
+{
+    makeFile("C:\\DOCS\\A.DOC", {.content = "a"});
+    makeFolder("D:\\BACKUP");
+    showFolders("C:\\DOCS", "D:\\BACKUP");
+    form->CreateSubFolder->setChecked(true);
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("D:\\BACKUP\\DOCS\\A.DOC"));
+    // The target list goes back to where the run started.
+    EXPECT_EQ(form->DirectoryListBox2->directory(), "D:\\BACKUP");
+}
+
+TEST_F(Run, AFolderWithoutPassingFilesGetsNoTarget)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "a"});
+    makeFile("C:\\SRC\\ONLYDOC\\B.DOC", {.content = "b"});
+    form->IncludeSubFolderOption->setChecked(true);
+    form->IncludeString->setCurrentText("*.TXT");
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("D:\\DST\\A.TXT"));
+    EXPECT_FALSE(exists("D:\\DST\\ONLYDOC"));
+}
+
+TEST_F(Run, VanishedSourceAndUncreatableTargetArePassedOver)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "a"});
+    makeFile("C:\\SRC2\\B.TXT", {.content = "b"});
+    FolderQueue.append("C:\\GONE", "D:\\GONE");
+    FolderQueue.append("C:\\SRC2", "X:\\NOWHERE");
+    FolderQueue.append("C:\\SRC", "D:\\DST");
+    EXPECT_EQ(SynchronizeFolderQueue(form->SyncButton), cpOk);
+    RunActive = false;
+    EXPECT_FALSE(exists("D:\\GONE"));
+    EXPECT_TRUE(exists("D:\\DST\\A.TXT"));
+}
+
+TEST_F(Run, EndOfItemMarkerRemovesTheItemsEmptyCreatedFolders)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "a"});
+    makeFile("C:\\SRC2\\B.TXT", {.content = "b"});
+    form->IncludeString->setCurrentText("*.TXT");
+    FolderQueue.append("C:\\SRC", "D:\\ONE");
+    FolderQueue.appendEndOfItem();
+    FolderQueue.append("C:\\SRC2", "D:\\TWO");
+    FolderQueue.appendEndOfItem();
+    EXPECT_EQ(SynchronizeFolderQueue(form->SyncButton), cpOk);
+    RunActive = false;
+    EXPECT_TRUE(exists("D:\\ONE\\A.TXT"));
+    EXPECT_TRUE(exists("D:\\TWO\\B.TXT"));
+    EXPECT_TRUE(FolderQueue.isEmpty());
+}
+
+TEST_F(Run, StopDuringACopyKeepsTheOldTargetAndSaysStopped)
+{
+    const QByteArray big(4 * 1024 * 1024, 'n');
+    makeFile("C:\\SRC\\BIG.DAT", {.content = big, .time = kNew});
+    makeFile("D:\\DST\\BIG.DAT", {.content = "old bytes", .time = kOld});
+    makeFile("C:\\SRC\\LATER.TXT", {.content = "later", .time = kNew});
+    FileCopyFaults::Faults faults;
+    faults.bufferOnly = true;
+    faults.read = [this](qint64 copied) {
+        if (copied > 0 && StopLevel == slNone)
+            form->StopButtonClick();
+        return 0;
+    };
+    FileCopyFaults::Scope scope(faults);
+    app.dialogs().expectMessage(DialogService::idYes, "terminate");
+
+    form->SyncButton->click();
+
+    QFile old(host("D:\\DST\\BIG.DAT"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old bytes");
+    EXPECT_EQ(QDir(host("D:\\DST")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_FALSE(exists("D:\\DST\\LATER.TXT"));
+    EXPECT_TRUE(runLines().last().startsWith("Synchronization Stopped: "));
+    EXPECT_TRUE(logLines().contains("     0 Files added."));
+    EXPECT_EQ(LastRunOutcome(), RunOutcome::Stopped);
+    EXPECT_EQ(StopLevel, slNone);
+    EXPECT_TRUE(FolderQueue.isEmpty());
+}
+
+TEST_F(Run, StopWhileTheQueueIsBuiltRunsNoPair)
+{
+    makeFile("C:\\SRC\\A\\F.TXT", {.content = "1"});
+    makeFile("C:\\SRC\\B\\F.TXT", {.content = "2"});
+    form->IncludeSubFolderOption->setChecked(true);
+    form->StopButtonClick();
+    app.dialogs().expectMessage(DialogService::idYes, "terminate");
+    form->SyncButton->click();
+    EXPECT_FALSE(exists("D:\\DST\\A"));
+    EXPECT_TRUE(runLines().last().startsWith("Synchronization Stopped: "));
+    EXPECT_EQ(form->StatusPanel->text(), "Done!");
+}
+
+TEST_F(Run, ElapsedText)
+{
+    EXPECT_EQ(ElapsedText(0), "0:00:00");
+    EXPECT_EQ(ElapsedText(3725), "1:02:05");
+    EXPECT_EQ(ElapsedText(36000), "10:00:00");
+}

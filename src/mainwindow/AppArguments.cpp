@@ -136,7 +136,7 @@ bool RunStartDelay(const QString &argument, QString *invalidSeconds)
         return true;
     if (!delay.seconds) {
         if (invalidSeconds)
-            *invalidSeconds = delay.secondsText;
+            *invalidSeconds = delay.secondsText.isNull() ? QStringLiteral("") : delay.secondsText;
         return false;
     }
     if (*delay.seconds <= 0)

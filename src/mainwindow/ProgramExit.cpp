@@ -5,6 +5,7 @@
 namespace {
 
 bool g_ending = false;
+int g_endedWith = 0;
 int g_exitCodeOnClose = 0;
 
 } // namespace
@@ -12,6 +13,7 @@ int g_exitCodeOnClose = 0;
 void EndProgram(int exitCode)
 {
     g_ending = true;
+    g_endedWith = exitCode;
     QCoreApplication::exit(exitCode);
 }
 
@@ -20,9 +22,15 @@ bool ProgramEnding()
     return g_ending;
 }
 
+int EndedWithCode()
+{
+    return g_endedWith;
+}
+
 void ResetProgramEnding()
 {
     g_ending = false;
+    g_endedWith = 0;
     g_exitCodeOnClose = 0;
 }
 

@@ -11,6 +11,8 @@ enum ProgramExitCode : int {
 // not saved. Every loop, the modal ones included, is left.
 void EndProgram(int exitCode);
 bool ProgramEnding();
+// The code EndProgram was last given.
+int EndedWithCode();
 void ResetProgramEnding();
 
 // The code the program ends with when the window is closed later (an unattended run that Stop

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,59 @@ TEST_F(Run, ElapsedText)
     EXPECT_EQ(ElapsedText(0), "0:00:00");
     EXPECT_EQ(ElapsedText(3725), "1:02:05");
     EXPECT_EQ(ElapsedText(36000), "10:00:00");
+}
+
+TEST_F(Run, CompressTargetPutsThePairIntoTheTargetsArchive)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "alpha", .time = kNew});
+    makeFile("C:\\SRC\\B.TXT", {.content = "beta", .time = kNew});
+    form->UseCompression->setChecked(true);
+    form->CompressExpand->setItemIndex(0);
+    form->SyncButton->click();
+
+    const QString archive = host("D:\\DST\\DST.ZIP");
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_FALSE(exists("D:\\DST\\A.TXT"));
+    QProcess unzip;
+    unzip.start("unzip", {"-t", archive});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    EXPECT_EQ(form->TotFilesAdded->text(), "2");
+    form->UseCompression->setChecked(false);
+}
+
+TEST_F(Run, ExpandSourceWritesTheArchivesFilesIntoTheTarget)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "alpha", .time = kNew});
+    QProcess zip;
+    zip.setWorkingDirectory(host("C:\\SRC"));
+    zip.start("zip", {"-q", "SRC.ZIP", "A.TXT"});
+    ASSERT_TRUE(zip.waitForFinished());
+    ASSERT_TRUE(QFile::remove(host("C:\\SRC\\A.TXT")));
+    form->UseCompression->setChecked(true);
+    form->CompressExpand->setItemIndex(1);
+    form->SyncButton->click();
+    QFile expanded(host("D:\\DST\\A.TXT"));
+    ASSERT_TRUE(expanded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(expanded.readAll(), "alpha");
+    form->UseCompression->setChecked(false);
+}
+
+TEST_F(Run, PreSyncReportRunsNoArchiveOperation)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "alpha", .time = kNew});
+    form->UseCompression->setChecked(true);
+    form->CompressExpand->setItemIndex(0);
+    form->PreReportButton->click();
+    EXPECT_FALSE(exists("D:\\DST\\DST.ZIP"));
+    EXPECT_EQ(form->TotFilesAdded->text(), "1");
+    form->UseCompression->setChecked(false);
+}
+
+TEST_F(Run, EmptyFilesReachTheTarget)
+{
+    makeFile("C:\\SRC\\EMPTY.TXT", {.content = "", .time = kNew});
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("D:\\DST\\EMPTY.TXT"));
+    EXPECT_EQ(form->TotFilesAdded->text(), "1");
 }

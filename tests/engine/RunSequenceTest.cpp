@@ -340,3 +340,23 @@ TEST_F(Run, EmptyFilesReachTheTarget)
     EXPECT_TRUE(exists("D:\\DST\\EMPTY.TXT"));
     EXPECT_EQ(form->TotFilesAdded->text(), "1");
 }
+
+TEST_F(Run, FolderHeadingsInTheLogFollowEmptyFolders)
+{
+    makeFile("C:\\SRC\\SAME.TXT", {.content = "same", .time = kOld});
+    makeFile("D:\\DST\\SAME.TXT", {.content = "same", .time = kOld});
+    makeFile("C:\\SRC\\SUB\\NEW.TXT", {.content = "new", .time = kNew});
+    form->IncludeSubFolderOption->setChecked(true);
+    form->ReportEmptyFoldersCheck->setChecked(false);
+    form->SyncButton->click();
+    QStringList log = runLines();
+    EXPECT_FALSE(log.contains("From: C:\\SRC"));
+    EXPECT_TRUE(log.contains("From: C:\\SRC\\SUB"));
+    EXPECT_TRUE(log.contains("  To: D:\\DST\\SUB"));
+
+    form->ReportEmptyFoldersCheck->setChecked(true);
+    form->SyncButton->click();
+    log = runLines();
+    EXPECT_TRUE(log.contains("From: C:\\SRC"));
+    EXPECT_TRUE(log.contains("  To: D:\\DST"));
+}

@@ -57,9 +57,8 @@ PY
 
 # Prints "seconds peak-KiB" of one command.
 measure() {
-  local out
-  out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  echo "$out"
+  /usr/bin/time -f "%e %M" -o "$WORK/time.out" "$@" >/dev/null 2>&1 || true
+  tail -1 "$WORK/time.out"
 }
 
 kv_run() { measure "$WORK/bin/koravine" "$1" "$2" AUTORUN MIN; }

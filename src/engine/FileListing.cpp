@@ -290,7 +290,8 @@ std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
             ecLogOnly);
         return DosFs::firstDosStamp;
     }
-    if (!DosFs::fileExists(fullName)) {
+    // The search read the stamp already; only one that names no real day is refused.
+    if (!DosFs::isValidDosStamp(entry.Time)) {
         ShowErrorMessage(fullName + QStringLiteral("  Date stamp is not valid!  Skipping file!."),
                          ecLogOnly);
         return std::nullopt;

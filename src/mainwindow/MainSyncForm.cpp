@@ -100,6 +100,12 @@ void TMainSyncForm::connectHandlers()
 
 void TMainSyncForm::bindFolderPickers()
 {
+    // Lines of one height: a pane of thousands of names is laid out without measuring each.
+    for (QListWidget *list : {static_cast<QListWidget *>(SourceFileList),
+                              static_cast<QListWidget *>(TargetFileList),
+                              static_cast<QListWidget *>(DirectoryListBox1),
+                              static_cast<QListWidget *>(DirectoryListBox2)})
+        list->setUniformItemSizes(true);
     SourceDriveBox->setDirList(DirectoryListBox1);
     TargetDriveBox->setDirList(DirectoryListBox2);
     BatchSDriveCombo->setDirList(BatchSDirectoryList);
@@ -293,11 +299,14 @@ void TMainSyncForm::FormMinimized()
 {
     AppMinimized = true;
     setWindowTitle(ApplicationObject::title());
+    // Nothing of a minimized window is seen; a run need not paint it.
+    centralWidget()->setUpdatesEnabled(false);
 }
 
 void TMainSyncForm::FormRestored()
 {
     AppMinimized = false;
+    centralWidget()->setUpdatesEnabled(true);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setWindowTitle(kMainWindowCaption);
     ApplicationObject::setTitle(kMainWindowCaption);

@@ -5,6 +5,7 @@
 #include "platform/HostFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -49,9 +50,29 @@ QDateTime dosToDateTime(qint32 stamp)
     return QDateTime(date, QTime(hour, minute, second), Qt::LocalTime);
 }
 
+bool isValidDosStamp(qint32 stamp)
+{
+    const quint32 bits = quint32(stamp);
+    const QDate date(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
+    return date.isValid() && (bits >> 11 & 0x1F) <= 23 && (bits >> 5 & 0x3F) <= 59
+           && (bits & 0x1F) * 2 <= 59;
+}
+
 qint32 hostTimeToDos(qint64 unixSeconds)
 {
-    return dateTimeToDos(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime));
+    // localtime_r keeps the zone it has read; a QDateTime conversion reads the zone again for
+    // every file a listing meets.
+    const time_t seconds = time_t(unixSeconds);
+    struct tm local = {};
+    if (!localtime_r(&seconds, &local))
+        return dateTimeToDos(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime));
+    const int year = local.tm_year + 1900;
+    if (year < firstYear)
+        return firstDosStamp;
+    if (year > lastYear)
+        return lastDosStamp;
+    return qint32(packFields(QDate(year, local.tm_mon + 1, local.tm_mday),
+                             QTime(local.tm_hour, local.tm_min, local.tm_sec)));
 }
 
 qint32 fileAge(const QString &dosPath)

@@ -17,6 +17,8 @@ qint32 dateTimeToDos(const QDateTime &dateTime);
 
 // The local date-time of a stamp; an invalid QDateTime when its fields form no date and time.
 QDateTime dosToDateTime(qint32 stamp);
+// Whether a stamp names a real day and time, without converting it.
+bool isValidDosStamp(qint32 stamp);
 
 qint32 hostTimeToDos(qint64 unixSeconds);
 

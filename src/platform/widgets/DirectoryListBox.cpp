@@ -5,6 +5,7 @@
 #include "platform/DosFind.h"
 
 #include <QLabel>
+#include <QTimer>
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -30,7 +31,7 @@ bool TDirectoryListBox::setDirectory(const QString &dosPath)
         return false;
     const bool changed = folder != m_directory;
     m_directory = folder;
-    rebuild();
+    rebuildWhenSeen();
     if (m_dirLabel)
         m_dirLabel->setText(m_directory);
     if (changed)
@@ -42,6 +43,22 @@ void TDirectoryListBox::refresh()
 {
     if (!m_directory.isEmpty())
         rebuild();
+}
+
+void TDirectoryListBox::rebuildWhenSeen()
+{
+    // A minimized window's list is read again once, after the moves of a run settle.
+    if (!window()->isMinimized()) {
+        rebuild();
+        return;
+    }
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        rebuild();
+    });
 }
 
 void TDirectoryListBox::setDirLabel(QLabel *label)

@@ -32,8 +32,10 @@ signals:
 
 private:
     void rebuild();
+    void rebuildWhenSeen();
     void addEntry(const QString &name, const QString &path, int depth);
 
     QString m_directory;
     QLabel *m_dirLabel = nullptr;
+    bool m_rebuildPending = false;
 };

@@ -71,22 +71,30 @@ public:
         m_rows.append(row);
     }
 
-    // The lines whose entries are gone; a kit that failed keeps its lines on the page.
-    QList<qsizetype> flush()
+    // The lines whose entries are gone, once the last names gathered went too.
+    QList<qsizetype> finish()
     {
-        if (m_names.isEmpty())
-            return std::exchange(m_deleted, {});
-        m_kit->setFilesToProcess(m_names);
-        const int code = m_kit->DeleteFiles();
-        // Nothing matched: the entries were gone already.
-        if (code == ZipKit::zkNothingToDo || ReportArchiveResult(code, QStringLiteral("Deleting")) != aoError)
-            m_deleted.append(m_rows);
-        m_names.clear();
-        m_rows.clear();
+        flush();
         return std::exchange(m_deleted, {});
     }
 
 private:
+    // One call of the kit for the names gathered; a kit that failed keeps their lines.
+    void flush()
+    {
+        if (m_names.isEmpty())
+            return;
+        m_kit->setFilesToProcess(m_names);
+        const int code = m_kit->DeleteFiles();
+        // Nothing matched: the entries were gone already.
+        if (code == ZipKit::zkNothingToDo
+            || ReportArchiveResult(code, QStringLiteral("Deleting")) != aoError) {
+            m_deleted.append(m_rows);
+        }
+        m_names.clear();
+        m_rows.clear();
+    }
+
     ZipKit *m_kit;
     QStringList m_names;
     QList<qsizetype> m_rows;
@@ -126,7 +134,7 @@ public:
 
     QList<qsizetype> finish()
     {
-        m_deleted.append(m_archive.flush());
+        m_deleted.append(m_archive.finish());
         std::sort(m_deleted.begin(), m_deleted.end());
         return m_deleted;
     }

@@ -55,6 +55,31 @@ QStringList sourceHostPaths()
     return sources;
 }
 
+enum class Relation { None, Holds, Is };
+
+Relation relationToSource(const QString &dosPath)
+{
+    const QStringList sources = sourceHostPaths();
+    if (sources.isEmpty())
+        return Relation::None;
+    QString dosFolder = dosPath;
+    while (dosFolder.size() > 3 && dosFolder.endsWith(QLatin1Char('\\')))
+        dosFolder.chop(1);
+    // Both the exact name and the one a look-up would find.
+    const QString candidates[] = {realPathOfHost(DosFs::resolveForWrite(dosFolder)),
+                                  realPathOfHost(DosFs::resolveForRead(dosFolder))};
+    Relation relation = Relation::None;
+    for (const QString &candidate : candidates) {
+        for (const QString &source : sources) {
+            if (!candidate.isEmpty() && candidate == source)
+                return Relation::Is;
+            if (isSameOrBelow(source, candidate))
+                relation = Relation::Holds;
+        }
+    }
+    return relation;
+}
+
 QString notDeletedText(const char *what, const QString &dosPath)
 {
     return QString::fromLatin1(what).leftJustified(26) + dosPath;
@@ -76,35 +101,6 @@ QString RealHostPath(const QString &dosPath)
 {
     return realPathOfHost(DosFs::resolveForWrite(dosPath));
 }
-
-namespace {
-
-enum class Relation { None, Holds, Is };
-
-Relation relationToSource(const QString &dosPath)
-{
-    const QStringList sources = sourceHostPaths();
-    if (sources.isEmpty())
-        return Relation::None;
-    QString dosFolder = dosPath;
-    while (dosFolder.size() > 3 && dosFolder.endsWith(QLatin1Char('\\')))
-        dosFolder.chop(1);
-    // Both the exact name and the one a look-up would find.
-    const QString candidates[] = {RealHostPath(dosFolder),
-                                  realPathOfHost(DosFs::resolveForRead(dosFolder))};
-    Relation relation = Relation::None;
-    for (const QString &candidate : candidates) {
-        for (const QString &source : sources) {
-            if (!candidate.isEmpty() && candidate == source)
-                return Relation::Is;
-            if (isSameOrBelow(source, candidate))
-                relation = Relation::Holds;
-        }
-    }
-    return relation;
-}
-
-} // namespace
 
 bool IsProtectedFolder(const QString &dosFolder)
 {

@@ -33,8 +33,9 @@ void collectBelow(const QString &folder)
             continue;
         if (!(entry.Attr & DosFs::faDirectory))
             continue;
-        AddReportItem(entry.Name, parent, QStringLiteral("0"), QStringLiteral("Folder-------------"),
-                      QStringLiteral("UnMatched Folder"), rpUnMatched);
+        AddReportItem(entry.Name, parent, QStringLiteral("0"),
+                      QStringLiteral("Folder-------------"), QStringLiteral("UnMatched Folder"),
+                      rpUnMatched);
         const QString path = parent + entry.Name;
         if (!IsSourceFolder(path))
             collectBelow(path);
@@ -57,7 +58,8 @@ void CollectUnmatchedFolders(const QString &folder)
         || !form->IncludeSubFolderOption->isChecked()) {
         return;
     }
-    const QString count = ReportForm1 ? ReportForm1->UnMatchedItemCount->text() : QStringLiteral("0");
+    const QString count = ReportForm1 ? ReportForm1->UnMatchedItemCount->text()
+                                      : QStringLiteral("0");
     form->StatusMsg(QStringLiteral("Collecting target data: ") + count);
     collectBelow(folder);
 }

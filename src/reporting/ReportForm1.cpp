@@ -24,7 +24,8 @@ TReportForm1::TReportForm1(QWidget *parent) : QMainWindow(parent)
     }
     connect(m_pages, &ReportPages::totalsChanged, this, &TReportForm1::showTotals);
     connect(m_pages, &ReportPages::archiveStateChanged, this, &TReportForm1::showArchiveState);
-    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, &TReportForm1::TabbedNotebook1Change);
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
+            &TReportForm1::TabbedNotebook1Change);
     for (QAction *action : {SelectAll1, SelectAll2})
         connect(action, &QAction::triggered, this, [this, action] { SelectAll1Click(action); });
     for (QAction *action : {Delete1, Delete2})

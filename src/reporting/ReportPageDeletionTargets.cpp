@@ -46,8 +46,9 @@ bool namesAreUnique(const QString &dosPath)
         }
         if (alike != 1 || !exact)
             return false;
-        hostFolder = hostFolder.endsWith(QLatin1Char('/')) ? hostFolder + component
-                                                           : hostFolder + QLatin1Char('/') + component;
+        if (!hostFolder.endsWith(QLatin1Char('/')))
+            hostFolder += QLatin1Char('/');
+        hostFolder += component;
     }
     return true;
 }
@@ -97,8 +98,8 @@ std::optional<DeletionTarget> DeletionTargetOf(const TReportLine &line, int page
         return std::nullopt;
     std::optional<DeletionTarget> target;
     if (KeepsItsValues(line)) {
-        target = DeletionTarget{line.Name,     AddBackslash(line.Folder), QString::number(line.Size),
-                                line.Date,     line.IsFolder,             archiveState && !line.IsFolder};
+        target = DeletionTarget{line.Name, AddBackslash(line.Folder), QString::number(line.Size),
+                                line.Date, line.IsFolder, archiveState && !line.IsFolder};
     } else {
         target = targetFromText(line, page, archiveState);
     }

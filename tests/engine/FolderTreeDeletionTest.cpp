@@ -90,8 +90,9 @@ TEST_F(FolderTreeDeletionTest, DeletesEveryFileAndSubFolderButNotTheFolderItself
     EXPECT_TRUE(DeleteFolderTree("C:\\T\\"));
 
     EXPECT_TRUE(exists("C:\\T"));
-    EXPECT_TRUE(QDir(app.drives().hostPath("C:\\T")).isEmpty(QDir::AllEntries | QDir::Hidden
-                                                             | QDir::System | QDir::NoDotAndDotDot));
+    const QDir left(app.drives().hostPath("C:\\T"));
+    EXPECT_TRUE(left.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                             | QDir::NoDotAndDotDot));
     EXPECT_EQ(deletions(), QStringList({"file C:\\T\\A.TXT", "file C:\\T\\HID.TXT",
                                         "file C:\\T\\RO.TXT", "file C:\\T\\SUB\\B.TXT",
                                         "file C:\\T\\SUB\\DEEP\\C.TXT", "folder C:\\T\\EMPTY",
@@ -101,7 +102,8 @@ TEST_F(FolderTreeDeletionTest, DeletesEveryFileAndSubFolderButNotTheFolderItself
         const TReportLine &line = page->line(row);
         if (line.Name == "A.TXT") {
             EXPECT_EQ(line.Size, 10);
-            EXPECT_EQ(line.Date, LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp)));
+            EXPECT_EQ(line.Date,
+                      LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp)));
             EXPECT_EQ(line.Reason, "File Deleted");
         }
         if (line.Name == "DEEP") {

@@ -58,7 +58,7 @@ protected:
         SetTag(MainSyncForm->DeleteUnmatched, warningDelay);
     }
 
-    // The run's part: the target's unmatched files and folders on the page.
+    // What the run puts on the page: the target's unmatched files and folders.
     void collect(const QString &target, const QStringList &unmatchedFiles = {})
     {
         RunActive = true;
@@ -86,7 +86,10 @@ protected:
 
     static QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }
 
-    bool exists(const QString &dosPath) { return QFileInfo::exists(app.drives().hostPath(dosPath)); }
+    bool exists(const QString &dosPath)
+    {
+        return QFileInfo::exists(app.drives().hostPath(dosPath));
+    }
 
     AppWindows app;
 };

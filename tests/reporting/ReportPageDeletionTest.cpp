@@ -241,6 +241,7 @@ TEST_F(ReportPageDeletionTest, DeletesExactlyWhatEachLineKept)
 {
     const QString longFolder = "C:\\T\\" + QString(150, 'F') + "\\";
     const QString longName = QString(140, 'N') + ".TXT";
+    ASSERT_EQ((longFolder + longName).size(), 300);
     const struct {
         const char *what;
         QString name;
@@ -274,26 +275,35 @@ TEST_F(ReportPageDeletionTest, DeletesExactlyWhatEachLineKept)
         EXPECT_FALSE(exists(path));
         for (const QString &other : c.others)
             EXPECT_TRUE(exists(other)) << other.toStdString();
-        EXPECT_TRUE(deletions().contains(c.isFolder ? path : path));
+        EXPECT_TRUE(deletions().contains(path));
         EXPECT_TRUE(lines(rpUnMatched).isEmpty());
         EXPECT_TRUE(messages().isEmpty());
-        EXPECT_EQ(path.size() == 300, c.folder == longFolder);
     }
 }
 
-TEST_F(ReportPageDeletionTest, AFolderLinkGoesAsALink)
+TEST_F(ReportPageDeletionTest, LinksGoAsThemselvesAndWhatTheyLeadToStays)
 {
-    makeFile("D:\\KEEP\\K.TXT");
+    // Both lead into the source folder, which must come to no harm.
+    makeFile("D:\\SRC\\K.TXT");
+    makeFile("D:\\SRC\\RO.TXT", {.attr = DosFs::faReadOnly | DosFs::faArchive});
     makeFolder("C:\\T");
-    ASSERT_TRUE(QFile::link(app.drives().hostPath("D:\\KEEP"), app.drives().hostPath("C:\\T\\LINK")));
+    const auto link = [this](const char *target, const char *name) {
+        ASSERT_TRUE(QFile::link(app.drives().hostPath(target), app.drives().hostPath(name)));
+    };
+    link("D:\\SRC", "C:\\T\\LINK");
+    link("D:\\SRC\\RO.TXT", "C:\\T\\ROLINK");
     putLine(rpUnMatched, "LINK", "C:\\T\\", 0, true);
+    putLine(rpUnMatched, "ROLINK", "C:\\T\\");
 
     deleteAll();
 
     EXPECT_FALSE(exists("C:\\T\\LINK"));
-    EXPECT_TRUE(exists("D:\\KEEP\\K.TXT"));
-    EXPECT_EQ(deletions(), QStringList({"C:\\T\\LINK"}));
+    EXPECT_FALSE(exists("C:\\T\\ROLINK"));
+    EXPECT_TRUE(exists("D:\\SRC\\K.TXT"));
+    EXPECT_EQ(DosFs::fileGetAttr("D:\\SRC\\RO.TXT") & DosFs::faReadOnly, DosFs::faReadOnly);
+    EXPECT_EQ(deletions(), QStringList({"C:\\T\\LINK", "C:\\T\\ROLINK"}));
     EXPECT_TRUE(lines(rpUnMatched).isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ReportPageDeletionTest, ArchiveEntriesLeaveTheirFoldersArchiveOneCallPerRun)

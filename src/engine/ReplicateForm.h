@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-// The notice shown when "Replicate Folders" is switched on.
+// The notice shown when "Delete Unmatched" is switched on. Ok (1) keeps the deletion
+// countdown typed in its edit field; Cancel, Escape and the close box answer 2.
 class TReplicateForm : public QDialog, public Ui::ReplicateFormLayout
 {
     Q_OBJECT
@@ -12,6 +13,16 @@ class TReplicateForm : public QDialog, public Ui::ReplicateFormLayout
 public:
     explicit TReplicateForm(QWidget *parent = nullptr);
     ~TReplicateForm() override;
+
+    void FormCreate();
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TReplicateForm *ReplicateForm;

@@ -3,6 +3,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/FileListingEntries.h"
+#include "engine/FolderTreeDeletion.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/ProgramExit.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 
@@ -227,8 +229,22 @@ void TMainSyncForm::prepareWorkFolder()
     const QString programFolder = DosFs::programFolder();
     TempFolder = WorkFolderFor(programFolder, IsFixedDrive(programFolder.at(0)),
                                DosFs::windowsFolder());
-    if (!DosFs::directoryExists(TempFolder))
+    if (!DosFs::directoryExists(TempFolder)) {
         DosFs::createDirectory(TempFolder);
+    } else {
+        // What an earlier run left there goes, without a single prompt: nothing here may stop
+        // start-up.
+        RunActive = true;
+        const QSignalBlocker blocker(DisplayMessages);
+        const bool displayed = DisplayMessages->isChecked();
+        DisplayMessages->setChecked(false);
+        try {
+            DeleteFolderTree(TempFolder);
+        } catch (...) {
+        }
+        DisplayMessages->setChecked(displayed);
+        RunActive = false;
+    }
     ZipControl->setTempPath(TempFolder);
     ZipControl->setUseTempFile(true);
 }

@@ -8,7 +8,6 @@
 #include "platform/widgets/Tag.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 
@@ -19,7 +18,6 @@ namespace {
 
 const QString kStopQuestion = QStringLiteral("Are you sure you want to terminate the current operation?");
 const QString kStopping = QStringLiteral("Stopping..... Please Wait!");
-constexpr qint64 kEventInterval = 20; // milliseconds
 
 void confirmStop(TStopLevel level)
 {
@@ -74,13 +72,7 @@ void TMainSyncForm::SetCursor(TCursor cursor)
 qint16 CheckForStop()
 {
     const qint16 before = StopLevel;
-    // Callers poll once per file and per block; draining the queue (and so repainting the
-    // window) fifty times a second keeps it live without repainting it for every file.
-    static QElapsedTimer sinceEvents;
-    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventInterval) {
-        QCoreApplication::processEvents();
-        sinceEvents.start();
-    }
+    QCoreApplication::processEvents();
     if (StopLevel == slSilent) {
         ScreenCursor::set(crDefault);
         confirmStop(slNone);

@@ -1,5 +1,8 @@
 #include "reporting/ReportForm1.h"
 
+#include "engine/EngineState.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/DialogService.h"
 #include "reporting/ReportPages.h"
 
 #include <QLabel>
@@ -21,8 +24,16 @@ TReportForm1::TReportForm1(QWidget *parent) : QMainWindow(parent)
     }
     connect(m_pages, &ReportPages::totalsChanged, this, &TReportForm1::showTotals);
     connect(m_pages, &ReportPages::archiveStateChanged, this, &TReportForm1::showArchiveState);
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this,
+            &TReportForm1::TabbedNotebook1Change);
+    for (QAction *action : {SelectAll1, SelectAll2})
+        connect(action, &QAction::triggered, this, [this, action] { SelectAll1Click(action); });
+    for (QAction *action : {Delete1, Delete2})
+        connect(action, &QAction::triggered, this, [this, action] { Delete1Click(action); });
     ReportForm1 = this;
     FormCreate();
+    // The first page is shown without a change of page; its menu state is set all the same.
+    TabbedNotebook1Change(TabbedNotebook1->currentIndex());
 }
 
 TReportForm1::~TReportForm1()
@@ -97,6 +108,28 @@ QLabel *TReportForm1::SizeTotalLabel(int page) const
     default:
         return AddedFileSizeTotal;
     }
+}
+
+void TReportForm1::TabbedNotebook1Change(int page)
+{
+    const bool deletable = page != rpExcluded && page != rpMessages && page != rpDeletions;
+    Delete1->setEnabled(deletable);
+    Delete2->setEnabled(deletable);
+    if (page != rpUnMatched || !MainSyncForm || MainSyncForm->ListUnMatchedFiles->isChecked())
+        return;
+    DialogService::instance().messageBox(
+        QStringLiteral("You must enable the \"List UnMatched Target Files\" optionin the \"Misc "
+                       "File Options\" screen prior to running the Synchronization in order to "
+                       "view any UnMatched files."),
+        {}, DialogService::MessageKind::Information, DialogService::Ok, this);
+}
+
+void TReportForm1::SelectAll1Click(QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (RunActive)
+        return;
+    GetActiveReportList(TabbedNotebook1->currentIndex())->selectAll();
 }
 
 void TReportForm1::showTotals(int page)

@@ -24,6 +24,12 @@ public:
     QLabel *ItemCountLabel(int page) const;
     QLabel *SizeTotalLabel(int page) const;
 
+    void TabbedNotebook1Change(int page);
+    void SelectAll1Click(QObject *sender = nullptr);
+    // Deletes what the selected lines of the active page name and takes those lines off the
+    // page. Delete1 and Delete2 ask first; any other sender (the unmatched deletion) does not.
+    void Delete1Click(QObject *sender);
+
 private:
     void showTotals(int page);
     void showArchiveState(int page);

@@ -1,0 +1,93 @@
+#include "engine/UnmatchedDeletion.h"
+
+#include "engine/EngineState.h"
+#include "engine/FileDelTimer.h"
+#include "engine/FolderTreeDeletionGuard.h"
+#include "engine/PathRoutines.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StopState.h"
+#include "platform/DialogService.h"
+#include "platform/DosAttributes.h"
+#include "platform/DosErrors.h"
+#include "platform/DosFind.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/Tag.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+void collectBelow(const QString &folder)
+{
+    const QString parent = AddBackslash(folder);
+    DosFinder finder;
+    TSearchRec entry;
+    for (int found = finder.findFirst(parent + QStringLiteral("*.*"), DosFs::faDirectory, entry);
+         found == DosFs::deNone; found = finder.findNext(entry)) {
+        if (CheckForStop() > 0)
+            return;
+        if (entry.Name == QLatin1String(".") || entry.Name == QLatin1String(".."))
+            continue;
+        if (!(entry.Attr & DosFs::faDirectory))
+            continue;
+        AddReportItem(entry.Name, parent, QStringLiteral("0"),
+                      QStringLiteral("Folder-------------"), QStringLiteral("UnMatched Folder"),
+                      rpUnMatched);
+        const QString path = parent + entry.Name;
+        if (!IsSourceFolder(path))
+            collectBelow(path);
+    }
+}
+
+bool unmatchedDeletionWanted(const TMainSyncForm *form, QObject *sender)
+{
+    if (!ReportForm1 || ReportForm1->pages()->model(rpUnMatched)->lineCount() == 0)
+        return false;
+    return form->DeleteUnmatched->isChecked() && sender != form->PreReportButton;
+}
+
+} // namespace
+
+void CollectUnmatchedFolders(const QString &folder)
+{
+    TMainSyncForm *form = MainSyncForm;
+    if (!form || !form->UseReportForm->isChecked() || !form->ListUnMatchedFiles->isChecked()
+        || !form->IncludeSubFolderOption->isChecked()) {
+        return;
+    }
+    const QString count = ReportForm1 ? ReportForm1->UnMatchedItemCount->text()
+                                      : QStringLiteral("0");
+    form->StatusMsg(QStringLiteral("Collecting target data: ") + count);
+    collectBelow(folder);
+}
+
+bool DeleteUnmatchedItems(QObject *sender)
+{
+    TMainSyncForm *form = MainSyncForm;
+    if (!form || !unmatchedDeletionWanted(form, sender))
+        return true;
+
+    // The report window's commands refuse to act while a run is active.
+    const bool wasActive = RunActive;
+    RunActive = false;
+    const auto restore = qScopeGuard([wasActive] { RunActive = wasActive; });
+
+    if (Tag(form->DeleteUnmatched) > 0) {
+        // Only a countdown that ran out, or Continue, lets the deletion go ahead.
+        if (!FileDelTimer || DialogService::instance().execDialog(FileDelTimer) != 1)
+            return false;
+    }
+
+    ReportForm1->TabbedNotebook1->setCurrentIndex(rpUnMatched);
+    ReportForm1->SelectAll1Click(sender);
+    ReportForm1->Delete1Click(sender);
+
+    // Read the target's folder tree again.
+    const QString target = form->DirectoryListBox2->directory();
+    if (!target.isEmpty())
+        form->DirectoryListBox2->setDirectory(target.left(1) + QStringLiteral(":\\"));
+    return true;
+}

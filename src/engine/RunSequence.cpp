@@ -5,10 +5,12 @@
 #include "engine/EngineState.h"
 #include "engine/FileListing.h"
 #include "engine/FolderPairSync.h"
+#include "engine/FolderTreeDeletionGuard.h"
 #include "engine/FolderQueue.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
 #include "engine/TargetFolders.h"
+#include "engine/UnmatchedDeletion.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
@@ -297,6 +299,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     if (FolderQueue.isEmpty())
         return result;
     RunActive = true;
+    CollectUnmatchedFolders(FolderQueue.first().Target);
     while (!FolderQueue.isEmpty()) {
         if (CheckForStop() > 0) {
             FolderQueue.clear();
@@ -305,8 +308,13 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
         const TFolderPair pair = FolderQueue.takeFirst();
         if (pair.isEndOfItem()) {
             RunActive = false;
+            // Cancel in the deletion countdown ends the run.
+            if (!DeleteUnmatchedItems(sender))
+                return result;
             RemoveCreatedFolders();
             RunActive = true;
+            if (FolderQueue.size() > 1)
+                CollectUnmatchedFolders(FolderQueue.first().Target);
             continue;
         }
         result = synchronizeQueuedPair(form, sender, pair);
@@ -328,7 +336,9 @@ TCopyResult TMainSyncForm::SyncDirectories(QObject *sender)
         result = cpAbort;
     }
     RunActive = false;
-    if (result != cpOk && ListUnMatchedFiles->isChecked())
+    if (result == cpOk)
+        DeleteUnmatchedItems(sender);
+    else if (ListUnMatchedFiles->isChecked())
         ReportForm1->pages()->model(rpUnMatched)->clear();
     return result;
 }
@@ -374,6 +384,8 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     CurrentTargetFolder = DirectoryListBox2->directory() == firstSource
                               ? QString()
                               : DirectoryListBox2->directory();
+    // No deletion of this run may touch the folder it copies from.
+    SetProtectedSourceFolder(firstSource);
 
     TotFilesAdded->setText(QStringLiteral("0"));
     TotFilesUpdated->setText(QStringLiteral("0"));

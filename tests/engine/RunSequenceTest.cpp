@@ -12,6 +12,7 @@
 #include "platform/DosTime.h"
 #include "platform/ProgramFolders.h"
 #include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportPages.h"
 
@@ -359,4 +360,57 @@ TEST_F(Run, FolderHeadingsInTheLogFollowEmptyFolders)
     log = runLines();
     EXPECT_TRUE(log.contains("From: C:\\SRC"));
     EXPECT_TRUE(log.contains("  To: D:\\DST"));
+}
+
+TEST_F(Run, DeleteUnmatchedMakesTheTargetAReplica)
+{
+    makeFile("C:\\SRC\\KEEP.TXT", {.content = "k", .time = kOld});
+    makeFile("D:\\DST\\KEEP.TXT", {.content = "k", .time = kOld});
+    makeFile("D:\\DST\\EXTRA.TXT", {.content = "x"});
+    makeFile("D:\\DST\\OLDDIR\\INSIDE.TXT", {.content = "i"});
+    makeFile("D:\\DST\\PLAN---OLD.DOC", {.content = "p"});
+    form->IncludeSubFolderOption->setChecked(true);
+    form->ListUnMatchedFiles->setChecked(true);
+    SetTag(form->DeleteUnmatched, -2);
+    form->DeleteUnmatched->setChecked(true);
+    SetTag(form->DeleteUnmatched, 0); // no countdown
+
+    form->SyncButton->click();
+
+    EXPECT_TRUE(exists("D:\\DST\\KEEP.TXT"));
+    EXPECT_FALSE(exists("D:\\DST\\EXTRA.TXT"));
+    EXPECT_FALSE(exists("D:\\DST\\PLAN---OLD.DOC"));
+    EXPECT_FALSE(exists("D:\\DST\\OLDDIR"));
+    const QStringList deleted = reportNames(rpDeletions);
+    EXPECT_TRUE(deleted.contains("EXTRA.TXT"));
+    EXPECT_TRUE(deleted.contains("OLDDIR"));
+}
+
+TEST_F(Run, CancelInTheCountdownDeletesNothing)
+{
+    makeFile("C:\\SRC\\KEEP.TXT", {.content = "k", .time = kOld});
+    makeFile("D:\\DST\\EXTRA.TXT", {.content = "x"});
+    form->ListUnMatchedFiles->setChecked(true);
+    SetTag(form->DeleteUnmatched, -2);
+    form->DeleteUnmatched->setChecked(true);
+    SetTag(form->DeleteUnmatched, 10);
+    app.dialogs().expectDialog([](QDialog *) { return 2; });
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("D:\\DST\\EXTRA.TXT"));
+    EXPECT_TRUE(exists("D:\\DST\\KEEP.TXT"));
+}
+
+TEST_F(Run, TheSourceInsideTheTargetIsNeverDeleted)
+{
+    makeFile("C:\\WORK\\PROJ\\A.TXT", {.content = "a"});
+    makeFile("C:\\WORK\\STRAY.TXT", {.content = "s"});
+    showFolders("C:\\WORK\\PROJ", "C:\\WORK");
+    form->ListUnMatchedFiles->setChecked(true);
+    SetTag(form->DeleteUnmatched, -2);
+    form->DeleteUnmatched->setChecked(true);
+    SetTag(form->DeleteUnmatched, 0);
+    form->IncludeSubFolderOption->setChecked(false);
+    form->SyncButton->click();
+    EXPECT_TRUE(exists("C:\\WORK\\PROJ\\A.TXT"));
+    EXPECT_TRUE(exists("C:\\WORK\\A.TXT"));
 }

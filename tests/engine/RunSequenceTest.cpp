@@ -414,3 +414,20 @@ TEST_F(Run, TheSourceInsideTheTargetIsNeverDeleted)
     EXPECT_TRUE(exists("C:\\WORK\\PROJ\\A.TXT"));
     EXPECT_TRUE(exists("C:\\WORK\\A.TXT"));
 }
+
+TEST_F(Run, DoneSaysWhenThereAreMessages)
+{
+    // A stamp of 2044 or later reads below 1980 and is listed as 1980, with a note on the
+    // Messages page.
+    const qint64 seconds2050 = QDateTime(QDate(2050, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
+    makeFile("C:\\SRC\\OLD.TXT", {.content = "o"});
+    const QString path = host("C:\\SRC\\OLD.TXT");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds2050),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    form->SyncButton->click();
+    EXPECT_EQ(form->StatusPanel->text(), "Done: There are messages!");
+    EXPECT_TRUE(exists("D:\\DST\\OLD.TXT"));
+}

@@ -43,5 +43,5 @@ QString FolderArchiveNameOf(const QString &folder, const QString &extension)
 
 int ArchiveAttrToFileAttr(int attr)
 {
-    return attr & (faReadOnly | faHidden | faSysFile | faArchive);
+    return attr & (faReadOnly | faHidden | faSystem | faArchive);
 }

@@ -89,7 +89,7 @@ std::optional<QString> FileFilter::attributeReason(int attr) const
 {
     if ((attr & faArchive) && !m_options.archive)
         return kArchiveFileReason;
-    if ((attr & faSysFile) && !m_options.system)
+    if ((attr & faSystem) && !m_options.system)
         return kSystemFileReason;
     if ((attr & faHidden) && !m_options.hidden)
         return kHiddenFileReason;

@@ -28,7 +28,7 @@
 namespace {
 
 // Every file: read-only, hidden, system and archive; no folders, no volume label.
-constexpr int kAnyFileMask = faReadOnly | faHidden | faSysFile | faArchive;
+constexpr int kAnyFileMask = faReadOnly | faHidden | faSystem | faArchive;
 
 const QString kAllFiles = QStringLiteral("*.*");
 const QString kUnMatchedFilesReason = QStringLiteral("UnMatched Files");

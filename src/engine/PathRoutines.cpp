@@ -115,7 +115,7 @@ int AttrLettersToFlags(const QString &letters)
     if (letters.contains(QLatin1Char('a')))
         flags += faArchive;
     if (letters.contains(QLatin1Char('s')))
-        flags += faSysFile;
+        flags += faSystem;
     if (letters.contains(QLatin1Char('h')))
         flags += faHidden;
     if (letters.contains(QLatin1Char('r')))

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/DosAttributes.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // Text routines on DOS paths, sizes and attribute sets. None of them shortens a path.
 
-// DOS attribute bits.
-enum : int {
-    faReadOnly = 0x01,
-    faHidden = 0x02,
-    faSysFile = 0x04,
-    faVolumeID = 0x08,
-    faDirectory = 0x10,
-    faArchive = 0x20,
-};
+// DOS attribute bits, as the file system reports them.
+using DosFs::faArchive;
+using DosFs::faDirectory;
+using DosFs::faHidden;
+using DosFs::faReadOnly;
+using DosFs::faSystem;
+using DosFs::faVolumeId;
 
 QString AddBackslash(const QString &path);
 QString ExtractParentFolder(const QString &path);

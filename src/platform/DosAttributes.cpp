@@ -93,15 +93,10 @@ int dosAttributes(const QString &hostPath, const FileStatus &status)
 
 int fileGetAttr(const QString &dosPath)
 {
-    const QString path = resolveForRead(dosPath);
-    if (path.isEmpty())
+    QString path;
+    Host::FileStatus status;
+    if (!Host::targetStatusOfDosPath(dosPath, &path, &status))
         return -1;
-    const Host::FileStatus status = Host::targetStatus(path);
-    if (!status.exists) {
-        setLastError(errnoToDosError(status.error));
-        return -1;
-    }
-    setLastError(deNone);
     return Host::dosAttributes(path, status);
 }
 

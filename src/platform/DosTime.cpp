@@ -77,15 +77,10 @@ qint32 hostTimeToDos(qint64 unixSeconds)
 
 qint32 fileAge(const QString &dosPath)
 {
-    const QString path = resolveForRead(dosPath);
-    if (path.isEmpty())
+    QString path;
+    Host::FileStatus status;
+    if (!Host::targetStatusOfDosPath(dosPath, &path, &status))
         return -1;
-    const Host::FileStatus status = Host::targetStatus(path);
-    if (!status.exists) {
-        setLastError(errnoToDosError(status.error));
-        return -1;
-    }
-    setLastError(deNone);
     return hostTimeToDos(status.mtime);
 }
 

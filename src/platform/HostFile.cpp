@@ -1,5 +1,7 @@
 #include "platform/HostFile.h"
 
+#include "platform/DosErrors.h"
+#include "platform/DosPath.h"
 #include "platform/FaultInjection.h"
 
 #include <QFile>
@@ -101,6 +103,20 @@ QString fileName(const QString &hostPath)
 bool ownerMayWrite(mode_t mode)
 {
     return (mode & S_IWUSR) != 0;
+}
+
+bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus *status)
+{
+    *hostPath = resolveForRead(dosPath);
+    if (hostPath->isEmpty())
+        return false;
+    *status = targetStatus(*hostPath);
+    if (!status->exists) {
+        setLastError(errnoToDosError(status->error));
+        return false;
+    }
+    setLastError(deNone);
+    return true;
 }
 
 } // namespace DosFs::Host

@@ -29,6 +29,9 @@ bool nameRoundTrips(const QByteArray &rawName);
 
 FileStatus linkStatus(const QString &hostPath);   // lstat
 FileStatus targetStatus(const QString &hostPath); // stat, follows links
+// The status of what a DOS path names, read without regard to case; false, with the DOS error
+// left in lastError(), when there is nothing.
+bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus *status);
 
 // The folder's entry names (without "." and ".."), or the errno of the failure.
 struct FolderEntries

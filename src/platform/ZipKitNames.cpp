@@ -1,5 +1,7 @@
 #include "platform/ZipKitNames.h"
 
+#include "platform/DosMask.h"
+
 namespace ZipKitNames {
 
 namespace {
@@ -7,32 +9,6 @@ namespace {
 bool isSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';
-}
-
-// Glob match of already case-folded texts, iterative with one back-track point for '*'.
-bool globMatch(QStringView name, QStringView mask)
-{
-    qsizetype n = 0;
-    qsizetype m = 0;
-    qsizetype starMask = -1;
-    qsizetype starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == u'*') {
-            starMask = m++;
-            starName = n;
-        } else if (starMask >= 0) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
 }
 
 // Splits a DOS or host path into its root ("C:\", "\\SERVER\SHARE", "\" or "") and the rest.
@@ -139,18 +115,8 @@ bool hasWildcard(const QString &text)
 
 bool matchesMask(const QString &name, const QString &mask)
 {
-    const QString n = name.toCaseFolded();
-    const QString m = mask.toCaseFolded();
-    if (m == u"*" || m == u"*.*")
-        return true;
-    if (m.endsWith(QStringLiteral(".*")) && !n.contains(u'.')
-        && globMatch(n, QStringView(m).chopped(2))) {
-        return true;
-    }
-    if (m.endsWith(u'.') && !m.endsWith(QStringLiteral(".."))) {
-        return !n.contains(u'.') && globMatch(n, QStringView(m).chopped(1));
-    }
-    return globMatch(n, m);
+    // Entries are matched as the file system's search matches names.
+    return DosFs::matchesMask(name, mask);
 }
 
 bool matchesAnyItem(const QString &entryName, const QStringList &items)

@@ -318,7 +318,7 @@ TEST_F(FileListing, AddFileEntryFiltersArchiveEntries)
     form.CheckSystem->setChecked(false);
     RunActive = true;
     EXPECT_TRUE(AddFileEntry("IN.TXT", kSource, lsSource, 100, stamp, faArchive, 40));
-    EXPECT_FALSE(AddFileEntry("SYS.TXT", kSource, lsSource, 100, stamp, faSysFile, 40));
+    EXPECT_FALSE(AddFileEntry("SYS.TXT", kSource, lsSource, 100, stamp, faSystem, 40));
     EXPECT_EQ(names(form.SourceFileList), QStringList({"IN.TXT"}));
     EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->PackedSize, 40);
     EXPECT_EQ(reasons(rpExcluded), QStringList({"System File"}));

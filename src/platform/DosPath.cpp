@@ -109,9 +109,18 @@ QString resolve(const QString &dosPath, bool lastNameExact)
     setLastError(location.error);
     if (!location.isValid())
         return {};
+    const qsizetype count = location.components.size();
+    // Most paths exist exactly as written: one look-up answers for every component.
+    QString exactPath = location.hostRoot;
+    const qsizetype mustExist = lastNameExact ? count - 1 : count;
+    for (qsizetype i = 0; i < mustExist; ++i)
+        exactPath = Host::joinPath(exactPath, location.components.at(i));
+    if (mustExist > 0 && Host::linkStatus(exactPath).exists) {
+        return lastNameExact ? Host::joinPath(exactPath, location.components.last()) : exactPath;
+    }
+
     QString path = location.hostRoot;
     bool missing = false;
-    const qsizetype count = location.components.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString &name = location.components.at(i);
         const QString exact = Host::joinPath(path, name);

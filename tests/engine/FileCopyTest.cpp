@@ -124,12 +124,7 @@ protected:
     QStringList logBody()
     {
         WriteLog({}, lcCloseLog);
-        QFile file(app.programFolderHost() + "/Koravine.Log");
-        if (!file.open(QIODevice::ReadOnly))
-            return {"no log"};
-        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
-        lines.removeLast();
-        return lines.mid(3, lines.size() - 6);
+        return app.logBody();
     }
 
     QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }

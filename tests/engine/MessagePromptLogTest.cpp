@@ -27,12 +27,7 @@ protected:
     QStringList body()
     {
         WriteLog({}, lcCloseLog);
-        QFile file(app.programFolderHost() + "/Koravine.Log");
-        if (!file.open(QIODevice::ReadOnly))
-            return {"no log"};
-        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
-        lines.removeLast();
-        return lines.mid(3, lines.size() - 6);
+        return app.logBody();
     }
 
     AppWindows app;

@@ -54,20 +54,14 @@ protected:
 
     QStringList logLines(const QString &name = "Koravine.Log")
     {
-        QFile file(app.programFolderHost() + "/" + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return app.programFileLines(name);
     }
 
-    // The run's own lines, without the blank line and rule around the header and footer.
+    // The run's own lines, from its first log line to its last.
     QStringList runLines(const QString &name = "Koravine.Log")
     {
-        QStringList lines = logLines(name);
-        if (lines.size() >= 4) {
-            lines = lines.mid(2, lines.size() - 4);
-        }
-        return lines;
+        const QStringList lines = logLines(name);
+        return lines.size() < 4 ? lines : lines.mid(2, lines.size() - 4);
     }
 
     QStringList reportNames(int page)

@@ -34,22 +34,13 @@ protected:
         DirDelList.clear();
     }
 
-    QStringList fileLines(const QString &name) const
-    {
-        QFile file(app.programFolderHost() + "/" + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
-        lines.removeLast();
-        return lines;
-    }
+    QStringList fileLines(const QString &name) const { return app.programFileLines(name); }
 
     // What the run logged between the sync log's header and footer.
     QStringList logBody()
     {
         WriteLog({}, lcCloseLog);
-        const QStringList lines = fileLines("Koravine.Log");
-        return lines.mid(3, lines.size() - 6);
+        return app.logBody();
     }
 
     QStringList messages() const

@@ -71,3 +71,20 @@ void AppWindows::restart()
     ResetRunState();
     CreateProgramWindows();
 }
+
+QStringList AppWindows::programFileLines(const QString &name) const
+{
+    QFile file(programFolderHost() + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList AppWindows::logBody(const QString &name) const
+{
+    const QStringList lines = programFileLines(name);
+    return lines.size() < 6 ? QStringList() : lines.mid(3, lines.size() - 6);
+}

@@ -3,6 +3,8 @@
 #include "support/ScriptedDialogService.h"
 #include "support/TempDrives.h"
 
+#include <QStringList>
+
 #include <functional>
 
 // The program's six windows, created offscreen as start-up creates them, on temporary drives
@@ -22,6 +24,10 @@ public:
     ScriptedDialogService &dialogs() { return m_dialogs; }
     // The host folder that C:\KORAVINE\ names.
     QString programFolderHost() const;
+    // The lines of a text file in the program's folder (a log), without their CR LF.
+    QStringList programFileLines(const QString &name) const;
+    // A log's lines between its header and footer (blank line, rule, title, each way).
+    QStringList logBody(const QString &name = QStringLiteral("Koravine.Log")) const;
     // The host path of the settings file C:\KORAVINE\KV30.INI.
     QString settingsFileHost() const;
     void writeSettingsFile(const QByteArray &bytes);

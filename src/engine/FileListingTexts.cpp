@@ -5,26 +5,29 @@
 
 std::optional<QString> StampDateTimeText(qint32 stamp)
 {
-    const QDateTime dateTime = DosFs::dosToDateTime(stamp);
-    if (!dateTime.isValid())
+    QDate date;
+    QTime time;
+    if (!DosFs::dosToDateAndTime(stamp, &date, &time))
         return std::nullopt;
-    return LocaleFormats::current().dateTimeToStr(dateTime);
+    return LocaleFormats::current().dateTimeToStr(date, time);
 }
 
 std::optional<QString> StampDateText(qint32 stamp)
 {
-    const QDateTime dateTime = DosFs::dosToDateTime(stamp);
-    if (!dateTime.isValid())
+    QDate date;
+    QTime time;
+    if (!DosFs::dosToDateAndTime(stamp, &date, &time))
         return std::nullopt;
-    return LocaleFormats::current().dateToStr(dateTime.date());
+    return LocaleFormats::current().dateToStr(date);
 }
 
 std::optional<QString> StampTimeText(qint32 stamp)
 {
-    const QDateTime dateTime = DosFs::dosToDateTime(stamp);
-    if (!dateTime.isValid())
+    QDate date;
+    QTime time;
+    if (!DosFs::dosToDateAndTime(stamp, &date, &time))
         return std::nullopt;
-    return LocaleFormats::current().timeToStr(dateTime.time());
+    return LocaleFormats::current().timeToStr(time);
 }
 
 QString AsciiUpper(const QString &text)

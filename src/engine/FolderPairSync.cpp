@@ -8,6 +8,7 @@
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosTime.h"
@@ -270,8 +271,12 @@ void runArchiveWork(TMainSyncForm &form, const PairContext &pair)
 
 void endPair(TMainSyncForm &form)
 {
-    listPaneQuietly(form, form.DirectoryListBox1);
-    listPaneQuietly(form, form.DirectoryListBox2);
+    // The panes show the pair's outcome; nobody sees them while the window is minimized, and
+    // the next pair or the end of the run lists them again.
+    if (!AppMinimized) {
+        listPaneQuietly(form, form.DirectoryListBox1);
+        listPaneQuietly(form, form.DirectoryListBox2);
+    }
     showIdle(form);
     form.ClearDeltaButtonClick();
     form.FileGauge->setValue(0);

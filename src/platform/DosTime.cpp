@@ -38,24 +38,33 @@ qint32 dateTimeToDos(const QDateTime &dateTime)
     return qint32(packFields(date, local.time()));
 }
 
-QDateTime dosToDateTime(qint32 stamp)
+bool dosToDateAndTime(qint32 stamp, QDate *date, QTime *time)
 {
     const quint32 bits = quint32(stamp);
-    const QDate date(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
+    *date = QDate(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
     const int hour = int(bits >> 11 & 0x1F);
     const int minute = int(bits >> 5 & 0x3F);
     const int second = int(bits & 0x1F) * 2;
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+    if (!date->isValid() || hour > 23 || minute > 59 || second > 59)
+        return false;
+    *time = QTime(hour, minute, second);
+    return true;
+}
+
+QDateTime dosToDateTime(qint32 stamp)
+{
+    QDate date;
+    QTime time;
+    if (!dosToDateAndTime(stamp, &date, &time))
         return {};
-    return QDateTime(date, QTime(hour, minute, second), Qt::LocalTime);
+    return QDateTime(date, time, Qt::LocalTime);
 }
 
 bool isValidDosStamp(qint32 stamp)
 {
-    const quint32 bits = quint32(stamp);
-    const QDate date(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
-    return date.isValid() && (bits >> 11 & 0x1F) <= 23 && (bits >> 5 & 0x3F) <= 59
-           && (bits & 0x1F) * 2 <= 59;
+    QDate date;
+    QTime time;
+    return dosToDateAndTime(stamp, &date, &time);
 }
 
 qint32 hostTimeToDos(qint64 unixSeconds)

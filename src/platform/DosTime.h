@@ -19,6 +19,8 @@ qint32 dateTimeToDos(const QDateTime &dateTime);
 QDateTime dosToDateTime(qint32 stamp);
 // Whether a stamp names a real day and time, without converting it.
 bool isValidDosStamp(qint32 stamp);
+// The day and time a stamp names, read without a time-zone conversion; false for no real day.
+bool dosToDateAndTime(qint32 stamp, QDate *date, QTime *time);
 
 qint32 hostTimeToDos(qint64 unixSeconds);
 

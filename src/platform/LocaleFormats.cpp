@@ -180,10 +180,15 @@ QString LocaleFormats::timeToStr(QTime time) const
 
 QString LocaleFormats::dateTimeToStr(const QDateTime &dateTime) const
 {
-    const QString date = dateToStr(dateTime.date());
-    if (dateTime.time() == QTime(0, 0))
-        return date;
-    return date + QLatin1Char(' ') + timeToStr(dateTime.time());
+    return dateTimeToStr(dateTime.date(), dateTime.time());
+}
+
+QString LocaleFormats::dateTimeToStr(QDate date, QTime time) const
+{
+    const QString day = dateToStr(date);
+    if (time == QTime(0, 0))
+        return day;
+    return day + QLatin1Char(' ') + timeToStr(time);
 }
 
 QDate LocaleFormats::strToDate(const QString &text, bool *ok) const

@@ -31,6 +31,7 @@ public:
     QString timeToStr(QTime time) const;
     // The date, a blank and the time; the time is left out at midnight exactly.
     QString dateTimeToStr(const QDateTime &dateTime) const;
+    QString dateTimeToStr(QDate date, QTime time) const;
 
     // Reads a date written in the order of the short date format: day, month and year as
     // numbers with any separators between them; without a year the current year is taken.

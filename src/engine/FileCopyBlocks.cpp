@@ -60,6 +60,11 @@ CopyBlock BlockCopier::kernelCopy(qint64 length)
             continue;
         if (n < 0 && isTargetFull(errno))
             return failed(CopyBlock::TargetFull, errno);
+        if (n == 0 && sourceAtEnd()) {
+            CopyBlock block;
+            block.end = CopyBlock::EndOfFile;
+            return block;
+        }
         // Zero is the end of the file, or a file whose size is no guide (as in /proc):
         // the buffer tells which. An error is asked again through the buffer, which also
         // tells whether reading or writing failed.
@@ -70,10 +75,26 @@ CopyBlock BlockCopier::kernelCopy(qint64 length)
     }
 }
 
+// One byte read tells the end of a file from a file whose size is no guide; the byte is put
+// back for the buffer to copy.
+bool BlockCopier::sourceAtEnd()
+{
+    char probe = 0;
+    ssize_t got = -1;
+    do {
+        got = ::read(m_source, &probe, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0)
+        return true;
+    if (got > 0)
+        ::lseek(m_source, -1, SEEK_CUR);
+    return false;
+}
+
 CopyBlock BlockCopier::bufferCopy(qint64 length)
 {
     if (!m_buffer)
-        m_buffer = std::make_unique<char[]>(size_t(bufferSize));
+        m_buffer.reset(new char[size_t(bufferSize)]); // filled by read, so left uninitialised
     const size_t wanted = size_t(std::min(length, bufferSize));
     ssize_t got = -1;
     do {

@@ -38,6 +38,7 @@ public:
 private:
     CopyBlock kernelCopy(qint64 length);
     CopyBlock bufferCopy(qint64 length);
+    bool sourceAtEnd();
 
     int m_source;
     int m_target;

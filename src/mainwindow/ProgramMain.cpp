@@ -36,6 +36,10 @@ void DestroyProgramWindows()
 
 int ProgramMain(int argc, char **argv)
 {
+    // With TZ unset the C library looks at /etc/localtime again for every time it converts;
+    // naming the same file once spares a run that look for each file it copies.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     LocaleFormats::load();

@@ -129,27 +129,24 @@ bool SetFolderIfExists(const QString &path, TDirectoryListBox *list)
     return list->setDirectory(mapped) || list->setDirectory(mapped);
 }
 
-bool RunStartDelay(const QString &argument, QString *invalidSeconds)
+StartDelayAnswer RunStartDelay(const QString &argument)
 {
     const StartDelay delay = ParseStartDelay(argument);
     if (!delay.countdown)
-        return true;
-    if (!delay.seconds) {
-        if (invalidSeconds)
-            *invalidSeconds = delay.secondsText.isNull() ? QStringLiteral("") : delay.secondsText;
-        return false;
-    }
+        return StartDelayAnswer::Go;
+    if (!delay.seconds)
+        return StartDelayAnswer::InvalidSeconds;
     if (*delay.seconds <= 0)
-        return true;
+        return StartDelayAnswer::Go;
     DelayTimer->SecCount->setText(delay.secondsText);
     DelayTimer->Timer1->start();
     const int answer = DialogService::instance().execDialog(DelayTimer);
     DelayTimer->Timer1->stop();
     if (answer == 2) {
         MainSyncForm->setWindowState(MainSyncForm->windowState() & ~Qt::WindowMinimized);
-        return false;
+        return StartDelayAnswer::Stopped;
     }
-    return true;
+    return StartDelayAnswer::Go;
 }
 
 void TMainSyncForm::CheckForAppArguments(QObject *sender)
@@ -206,15 +203,16 @@ void TMainSyncForm::CheckForAppArguments(QObject *sender)
 
     const bool minimized = FindParamIndex(parameters, QStringLiteral("MIN")) > 0;
     prepareUnattendedWindow(*this, minimized);
-    QString invalidSeconds;
-    const bool go = RunStartDelay(DelayArgument(parameters), &invalidSeconds);
+    const QString delayArgument = DelayArgument(parameters);
+    const StartDelayAnswer delay = RunStartDelay(delayArgument);
     if (ProgramEnding())
         return;
-    if (!go) {
-        if (!invalidSeconds.isNull()) {
-            refuseUnattendedRun(QStringLiteral("'%1' is not a valid integer value").arg(invalidSeconds));
-            return;
-        }
+    if (delay == StartDelayAnswer::InvalidSeconds) {
+        refuseUnattendedRun(QStringLiteral("'%1' is not a valid integer value")
+                                .arg(ParseStartDelay(delayArgument).secondsText));
+        return;
+    }
+    if (delay == StartDelayAnswer::Stopped) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         finalStep(*this);
         return;

@@ -9,9 +9,10 @@ class TDirectoryListBox;
 QStringList ProgramParameters();
 void SetProgramParameters(const QStringList &parameters);
 
-// Runs the countdown the argument asks for; false when the user pressed Stop in it.
-// An argument whose seconds are no whole number yields nullopt through *invalid.
-bool RunStartDelay(const QString &argument, QString *invalidSeconds = nullptr);
+enum class StartDelayAnswer { Go, Stopped, InvalidSeconds };
+// Runs the countdown the argument asks for: Go, Stopped when the user pressed Stop in it, or
+// InvalidSeconds when its seconds are no whole number.
+StartDelayAnswer RunStartDelay(const QString &argument);
 
 // Moves the folder list to the folder when it exists (after mapping a path on the configured
 // network machine to the list's drive); true when the list was moved.

@@ -323,6 +323,8 @@ void TMainSyncForm::FormRestored()
 {
     AppMinimized = false;
     centralWidget()->setUpdatesEnabled(true);
+    for (TDirectoryListBox *list : findChildren<TDirectoryListBox *>())
+        list->refreshIfStale();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setWindowTitle(kMainWindowCaption);
     ApplicationObject::setTitle(kMainWindowCaption);

@@ -70,3 +70,17 @@ TEST(DriveComboBox, ListsTheDriveTableAndMovesItsFolderList)
     EXPECT_EQ(list.directory(), "D:\\");
     EXPECT_FALSE(box.setDrive('Q'));
 }
+
+TEST(DirectoryListBox, AMinimizedListIsReadAgainWhenItComesBack)
+{
+    TempDrives drives;
+    makeFolder("C:\\DATA\\SUB");
+    TDirectoryListBox list;
+    list.showMinimized();
+    ASSERT_TRUE(list.isMinimized());
+    ASSERT_TRUE(list.setDirectory("C:\\DATA"));
+    EXPECT_EQ(list.directory(), "C:\\DATA");
+    EXPECT_EQ(list.count(), 0);
+    list.refreshIfStale();
+    EXPECT_EQ(entryNames(list), (QStringList{"C:\\", "DATA", "SUB"}));
+}

@@ -5,7 +5,6 @@
 #include "platform/DosFind.h"
 
 #include <QLabel>
-#include <QTimer>
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -47,18 +46,19 @@ void TDirectoryListBox::refresh()
 
 void TDirectoryListBox::rebuildWhenSeen()
 {
-    // A minimized window's list is read again once, after the moves of a run settle.
-    if (!window()->isMinimized()) {
-        rebuild();
+    // A minimized window's list is read again when the window comes back, not at every move
+    // of a run.
+    if (window()->isMinimized()) {
+        m_stale = true;
         return;
     }
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
+    rebuild();
+}
+
+void TDirectoryListBox::refreshIfStale()
+{
+    if (m_stale)
         rebuild();
-    });
 }
 
 void TDirectoryListBox::setDirLabel(QLabel *label)
@@ -77,6 +77,7 @@ void TDirectoryListBox::addEntry(const QString &name, const QString &path, int d
 
 void TDirectoryListBox::rebuild()
 {
+    m_stale = false;
     setUpdatesEnabled(false);
     clear();
     const bool unc = m_directory.startsWith(QLatin1String("\\\\"));

@@ -21,6 +21,8 @@ public:
     bool setDirectory(const QString &dosPath);
     // Reads the current folder's sub-folders again.
     void refresh();
+    // Reads them again if moves were made while the window was minimized.
+    void refreshIfStale();
     // A label that always shows the list's folder.
     void setDirLabel(QLabel *label);
     QLabel *dirLabel() const { return m_dirLabel; }
@@ -37,5 +39,5 @@ private:
 
     QString m_directory;
     QLabel *m_dirLabel = nullptr;
-    bool m_rebuildPending = false;
+    bool m_stale = false;
 };

@@ -245,7 +245,7 @@ TCopyResult copyAndReplace(int source, CopyTemporaryFile &copy, const QString &t
 {
     QProgressBar *gauge = MainSyncForm->FileGauge;
     gauge->setValue(0);
-    BlockCopier copier(source, copy.fd());
+    BlockCopier copier(source, copy.fd(), size);
     BlockPacer pacer;
     QElapsedTimer clock;
     qint64 copied = 0;

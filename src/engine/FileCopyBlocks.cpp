@@ -32,7 +32,10 @@ CopyBlock failed(CopyBlock::End end, int error)
 
 } // namespace
 
-BlockCopier::BlockCopier(int sourceFd, int targetFd) : m_source(sourceFd), m_target(targetFd) {}
+BlockCopier::BlockCopier(int sourceFd, int targetFd, qint64 expectedSize)
+    : m_source(sourceFd), m_target(targetFd), m_inKernel(expectedSize >= kernelCopyFrom)
+{
+}
 
 BlockCopier::~BlockCopier() = default;
 
@@ -91,14 +94,20 @@ bool BlockCopier::sourceAtEnd()
     return false;
 }
 
+// One buffer serves every copy: the program copies one file at a time.
+static char *copyBuffer()
+{
+    static const std::unique_ptr<char[]> buffer(new char[size_t(BlockCopier::bufferSize)]);
+    return buffer.get();
+}
+
 CopyBlock BlockCopier::bufferCopy(qint64 length)
 {
-    if (!m_buffer)
-        m_buffer.reset(new char[size_t(bufferSize)]); // filled by read, so left uninitialised
+    char *const buffer = copyBuffer();
     const size_t wanted = size_t(std::min(length, bufferSize));
     ssize_t got = -1;
     do {
-        got = ::read(m_source, m_buffer.get(), wanted);
+        got = ::read(m_source, buffer, wanted);
     } while (got < 0 && errno == EINTR);
     if (got < 0)
         return failed(CopyBlock::ReadError, errno);
@@ -108,7 +117,7 @@ CopyBlock BlockCopier::bufferCopy(qint64 length)
         return block;
     }
     while (block.bytes < got) {
-        const ssize_t put = ::write(m_target, m_buffer.get() + block.bytes,
+        const ssize_t put = ::write(m_target, buffer + block.bytes,
                                     size_t(got - block.bytes));
         if (put < 0 && errno == EINTR)
             continue;

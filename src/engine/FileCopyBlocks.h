@@ -26,8 +26,10 @@ class BlockCopier
 {
 public:
     static constexpr qint64 bufferSize = 1024 * 1024;
+    // Below this size the buffer is quicker than the kernel's copy, whose set-up dominates.
+    static constexpr qint64 kernelCopyFrom = 1024 * 1024;
 
-    BlockCopier(int sourceFd, int targetFd);
+    BlockCopier(int sourceFd, int targetFd, qint64 expectedSize);
     ~BlockCopier();
     BlockCopier(const BlockCopier &) = delete;
     BlockCopier &operator=(const BlockCopier &) = delete;
@@ -43,7 +45,6 @@ private:
     int m_source;
     int m_target;
     bool m_inKernel = true;
-    std::unique_ptr<char[]> m_buffer;
 };
 
 // Chooses the length of the next block so that the stop poll after each block comes about

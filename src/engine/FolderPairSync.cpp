@@ -31,7 +31,6 @@ enum class PairMode { Copy, Compress, Expand };
 
 struct PairContext
 {
-    QObject *sender = nullptr;
     PairMode mode = PairMode::Copy;
     bool preReport = false;
     bool drop = false;
@@ -302,7 +301,6 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
 {
     TMainSyncForm &form = *MainSyncForm;
     PairContext pair;
-    pair.sender = sender;
     pair.mode = pairMode(form);
     pair.preReport = sender == form.PreReportButton;
     pair.drop = sender == form.TargetFileList;

@@ -254,11 +254,7 @@ int ZipKit::ListArchive()
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry)) {
-            noteFailure(zkTestFailed);
-            continue;
-        }
-        if (entry.folder || !ZipKitNames::matchesAnyItem(entry.name, m_items))
+        if (!readMatchingEntry(archive, i, &entry))
             continue;
         listed = true;
         emit Listing(ZipKitNames::eventName(entry.name), entry.size, entry.compressedSize,
@@ -270,6 +266,15 @@ int ZipKit::ListArchive()
     if (!listed && m_result == zkOk)
         return zkNothingToDo;
     return m_result;
+}
+
+bool ZipKit::readMatchingEntry(zip *archive, qint64 index, EntryInfo *entry)
+{
+    if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(index), entry)) {
+        noteFailure(zkTestFailed);
+        return false;
+    }
+    return !entry->folder && ZipKitNames::matchesAnyItem(entry->name, m_items);
 }
 
 int ZipKit::CountEntries()

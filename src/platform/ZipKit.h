@@ -166,6 +166,9 @@ private:
     void beginOperation(bool takesItems);
     void noteFailure(int code);
     bool checkAbort();
+    // Reads entry `index` when it is a file that the items name; an unreadable entry is noted
+    // as damage.
+    bool readMatchingEntry(zip *archive, qint64 index, ZipKitPrivate::EntryInfo *entry);
 
     QString archiveHostPath(Access access) const;
     int openArchive(Access access, int flags, zip **archive);

@@ -98,11 +98,7 @@ int ZipKit::ExtractFiles(int mode)
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count && !m_abortRequested; ++i) {
         EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry)) {
-            noteFailure(zkTestFailed);
-            continue;
-        }
-        if (entry.folder || !ZipKitNames::matchesAnyItem(entry.name, m_items))
+        if (!readMatchingEntry(archive, i, &entry))
             continue;
         matched = true;
         const QString bare = ZipKitNames::bareName(entry.name);

@@ -257,7 +257,12 @@ TEST_F(ZipKitSalvage, EncryptedEntriesAreNeverDroppedForWantOfThePassword)
         {"no password, query aborted", QString(), ZipKit::pqAbort, ZipKit::zkAborted},
     };
     for (const auto &c : cases) {
-        makeArchive(QStringLiteral("secret"));
+        // One archive in 256 passes a wrong password's one-byte check; use one that refuses it.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            makeArchive(QStringLiteral("secret"));
+            if (unzipTest(QStringLiteral("wrong")) == 82)
+                break;
+        }
         damage(truncateInLastEntry);
         const QByteArray before = archiveBytes();
         m_kit.setPassword(c.password);

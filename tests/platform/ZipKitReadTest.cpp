@@ -365,15 +365,20 @@ TEST_F(ZipKitRead, PasswordsAndThePasswordQuery)
 {
     write("src/one.txt", "1");
     write("src/two.txt", "2");
-    // The traditional encryption checks a password by one byte, so one archive in 256 takes
-    // "wrong" for a moment; make one that refuses it at once, as the cases expect.
+    // The traditional encryption checks a password by one byte, so about one entry in 256
+    // takes "wrong" for a moment; make an archive whose entries both refuse it at once, as the
+    // cases expect.
     for (int attempt = 0; attempt < 20; ++attempt) {
         QFile::remove(path("test.zip"));
         infoZip({"-P", "right", "../test.zip", "one.txt", "two.txt"});
-        if (run(QStringLiteral("unzip"), {"-qq", "-t", "-P", "wrong", path("test.zip")}, path("src"))
-            == 82)
+        m_kit.setPassword(QStringLiteral("wrong"));
+        const bool refusedByBoth = extract(ZipKit::xpmPlain, {"one.txt"}) == ZipKit::zkNoAccess
+                                   && extract(ZipKit::xpmPlain, {"two.txt"}) == ZipKit::zkNoAccess;
+        QDir(path("dest")).removeRecursively();
+        if (refusedByBoth)
             break;
     }
+    m_skipped.clear();
     const PasswordCase cases[] = {
         {"set right", "right", ZipKit::pqIgnore, "", ZipKit::zkOk, 0, true},
         {"set wrong", "wrong", ZipKit::pqIgnore, "", ZipKit::zkNoAccess, 0, false},

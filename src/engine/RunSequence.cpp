@@ -9,6 +9,7 @@
 #include "engine/FolderQueue.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "engine/TargetFolders.h"
 #include "engine/UnmatchedDeletion.h"
 #include "mainwindow/MainSyncForm.h"
@@ -380,6 +381,7 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     setSorting(*this, false);
     StartTimingEvent();
     ClearDeltaButtonClick();
+    ResetRunFailures();
 
     CurrentTargetFolder = DirectoryListBox2->directory() == firstSource
                               ? QString()
@@ -434,8 +436,10 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
         g_lastOutcome = RunOutcome::Stopped;
     else if (!started)
         g_lastOutcome = RunOutcome::NotStarted;
+    else if (result != cpOk)
+        g_lastOutcome = RunOutcome::Aborted;
     else
-        g_lastOutcome = result == cpOk ? RunOutcome::Completed : RunOutcome::Aborted;
+        g_lastOutcome = RunHadFailures() ? RunOutcome::CompletedWithFailures : RunOutcome::Completed;
     writeSummary(*this, preReport);
 
     restoreSource(*this, secondSource);

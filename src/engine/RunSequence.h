@@ -8,7 +8,7 @@
 class QObject;
 
 // How the last run ended, for callers that must tell a scheduler.
-enum class RunOutcome { Completed, Stopped, Aborted, NotStarted };
+enum class RunOutcome { Completed, CompletedWithFailures, Stopped, Aborted, NotStarted };
 RunOutcome LastRunOutcome();
 
 // Fills the folder queue for a single run and sets the folder count.

@@ -92,6 +92,8 @@ int exitCodeOf(RunOutcome outcome)
     switch (outcome) {
     case RunOutcome::Completed:
         return kExitCompleted;
+    case RunOutcome::CompletedWithFailures:
+        return kExitCompletedWithFailures;
     case RunOutcome::NotStarted:
         return kExitNotStarted;
     case RunOutcome::Stopped:

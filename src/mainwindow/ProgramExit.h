@@ -5,6 +5,8 @@ enum ProgramExitCode : int {
     kExitCompleted = 0,
     kExitNotStarted = 1,
     kExitStopped = 2,
+    // Completed, but something chosen for copying or deleting did not happen.
+    kExitCompletedWithFailures = 3,
 };
 
 // Ends the program with the code once control is back in the event loop; the settings are

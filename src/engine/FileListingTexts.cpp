@@ -1,5 +1,6 @@
 #include "engine/FileListingTexts.h"
 
+#include "platform/DosNameFold.h"
 #include "platform/DosTime.h"
 #include "platform/LocaleFormats.h"
 
@@ -42,10 +43,5 @@ QString AsciiUpper(const QString &text)
 
 QString AsciiLower(const QString &text)
 {
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() - 'A' + 'a');
-    }
-    return result;
+    return FoldDosName(text);
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/SettingsFileHistory.h"
 
+#include "platform/DosNameFold.h"
+
 namespace {
 
 const QString kAllFiles = QStringLiteral("*.*");
@@ -16,23 +18,6 @@ QStringList valuesOfLines(const QStringList &lines)
     for (const QString &line : lines)
         values.append(valueOfLine(line));
     return values;
-}
-
-char16_t asciiLower(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') ? char16_t(u + ('a' - 'A')) : u;
-}
-
-bool sameTextAscii(const QString &left, const QString &right)
-{
-    if (left.size() != right.size())
-        return false;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        if (asciiLower(left.at(i)) != asciiLower(right.at(i)))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -113,7 +98,7 @@ QString RecentFolderPair(const QString &sourceFolder, const QString &targetFolde
 int FindRecentCaption(const RecentCaptions &captions, const QString &text)
 {
     for (int i = 0; i < int(captions.size()); ++i) {
-        if (sameTextAscii(captions.at(i), text))
+        if (SameDosName(captions.at(i), text))
             return i + 1;
     }
     return 0;

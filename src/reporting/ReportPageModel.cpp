@@ -1,5 +1,7 @@
 #include "reporting/ReportPageModel.h"
 
+#include "platform/DosNameFold.h"
+
 ReportPageModel::ReportPageModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ReportPageModel::rowCount(const QModelIndex &parent) const
@@ -85,12 +87,7 @@ bool ReportPageModel::containsTextIgnoringCase(const QString &text) const
 
 QString ReportPageModel::foldAsciiCase(const QString &text)
 {
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    }
-    return folded;
+    return FoldDosName(text);
 }
 
 QString ReportPageModel::exactKey(const TReportLine &line)

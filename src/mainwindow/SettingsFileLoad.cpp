@@ -3,6 +3,7 @@
 
 #include "compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/OptionTable.h"
 #include "mainwindow/SettingsFileKeys.h"
 #include "mainwindow/SettingsFileLists.h"
 #include "mainwindow/SettingsFileValues.h"
@@ -13,7 +14,10 @@
 #include "platform/ProfileFile.h"
 #include "platform/widgets/Tag.h"
 
+#include <QTabBar>
+
 #include <limits>
+#include <string_view>
 
 using namespace SettingsSection;
 
@@ -22,30 +26,54 @@ namespace {
 constexpr qint64 kMaxFileSizeCount = std::numeric_limits<qint64>::max();
 constexpr qint64 kMaxDayCount = std::numeric_limits<qint32>::max();
 
-// The file may turn a mode off; an exclusive radio button unchecks only with exclusivity off.
-void setRadioChecked(QRadioButton *button, bool checked)
+int lastIndex(const TOptionEntry &entry, const TMainSyncForm &form)
 {
-    if (button->isChecked() == checked)
-        return;
-    if (checked) {
-        button->setChecked(true);
-        return;
+    QObject *control = entry.control(form);
+    if (entry.kind == TOptionKind::TabIndex)
+        return static_cast<QTabBar *>(control)->count() - 1;
+    return static_cast<TRadioGroup *>(control)->count() - 1;
+}
+
+// The stored value of a plain key, read by its kind; the loader's default when it is missing.
+QVariant storedValue(const ProfileFile &profile, const TOptionEntry &entry,
+                     const TMainSyncForm &form)
+{
+    const QString section = OptionSection(entry.group);
+    const QString key = QString::fromLatin1(entry.key);
+    const QVariant fallback = OptionDefault(entry);
+    switch (entry.kind) {
+    case TOptionKind::Check:
+    case TOptionKind::Mark:
+    case TOptionKind::Enabled:
+        return profile.readBool(section, key, fallback.toBool());
+    case TOptionKind::Index:
+    case TOptionKind::TabIndex:
+        return ReadIntegerInRange(profile, section, key, fallback.toInt(), 0,
+                                  lastIndex(entry, form));
+    case TOptionKind::TagValue:
+        return profile.readInteger(section, key, fallback.toInt());
+    case TOptionKind::DaysText:
+    case TOptionKind::SizeText:
+        return StoredCountText(profile.readString(section, key, fallback.toString()),
+                               fallback.toString(),
+                               entry.kind == TOptionKind::DaysText ? kMaxDayCount
+                                                                   : kMaxFileSizeCount);
+    case TOptionKind::Text:
+    case TOptionKind::ComboText:
+    case TOptionKind::Date:
+        break;
     }
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
+    return profile.readString(section, key, fallback.toString());
 }
 
-void loadCheck(const ProfileFile &profile, const QString &section, const QString &key,
-               bool defaultValue, QAbstractButton *box)
+// Plain keys, in the order given, each into its control.
+void loadOptions(const ProfileFile &profile, TMainSyncForm *form,
+                 std::initializer_list<std::string_view> keys)
 {
-    box->setChecked(profile.readBool(section, key, defaultValue));
-}
-
-void loadMark(const ProfileFile &profile, const QString &section, const QString &key,
-              bool defaultValue, QAction *item)
-{
-    item->setChecked(profile.readBool(section, key, defaultValue));
+    for (std::string_view key : keys) {
+        const TOptionEntry &entry = OptionEntry(key);
+        SetOptionControl(entry, *form, storedValue(profile, entry, *form));
+    }
 }
 
 void loadWindowPosition(const ProfileFile &profile, TMainSyncForm *form)
@@ -60,55 +88,30 @@ void loadWindowPosition(const ProfileFile &profile, TMainSyncForm *form)
 
 void loadApplicationMarks(const ProfileFile &profile, TMainSyncForm *form)
 {
-    const bool showHint = profile.readBool(Application, "ShowHint", false);
+    const bool showHint = storedValue(profile, OptionEntry("ShowHint"), *form).toBool();
     form->ShowHints1->setChecked(!showHint);
     form->ShowHints1Click();
-    loadMark(profile, Application, "MenuAutoPopup", true, form->EnablePopUpMenus1);
-    loadMark(profile, Application, "ExpandOptionsDisplay", false, form->ExpandOptions1);
-}
-
-void loadTabs(const ProfileFile &profile, TMainSyncForm *form)
-{
-    form->TabSet2->setCurrentIndex(ReadIntegerInRange(profile, Application, "ShowBottomMenu", 0,
-                                                      0, form->TabSet2->count() - 1));
-    form->TabSet1->setCurrentIndex(ReadIntegerInRange(profile, Application, "ShowTopMenu", 0, 0,
-                                                      form->TabSet1->count() - 1));
+    loadOptions(profile, form, {"MenuAutoPopup", "ExpandOptionsDisplay"});
 }
 
 void loadCompression(const ProfileFile &profile, TMainSyncForm *form)
 {
-    loadCheck(profile, Compression, "Use Compression", false, form->UseCompression);
-    form->CompressExpand->setItemIndex(ReadIntegerInRange(profile, Compression, "CompressExpand",
-                                                          0, 0, form->CompressExpand->count() - 1));
-    form->CompressionSpeed->setItemIndex(
-        ReadIntegerInRange(profile, Compression, "Compression Speed", 0, 0,
-                           form->CompressionSpeed->count() - 1));
+    loadOptions(profile, form, {"Use Compression", "CompressExpand", "Compression Speed"});
     form->SavePassword->setEnabled(false);
     // The save never writes an empty extension; an archive needs one.
-    const QString extension = profile.readString(Compression, "CompressedFileExt", "ZIP");
-    form->CompressedFileExt->setText(extension.isEmpty() ? QStringLiteral("ZIP") : extension);
+    const TOptionEntry &extension = OptionEntry("CompressedFileExt");
+    const QString text = storedValue(profile, extension, *form).toString();
+    form->CompressedFileExt->setText(text.isEmpty() ? OptionDefault(extension).toString() : text);
     ArchiveExtension = ArchiveExtensionFromText(form->CompressedFileExt->text());
 }
 
 void loadReportOptions(const ProfileFile &profile, TMainSyncForm *form)
 {
-    loadCheck(profile, Report, "UseLogFile", true, form->UseLogFileCheck);
-    loadCheck(profile, Report, "ReportLogOverwrite", false, form->ReportLogOverwrite);
-    loadCheck(profile, Report, "ReportPreLogOverwrite", false, form->ReportPreLogOverwrite);
-    loadCheck(profile, Report, "ReportEmptyFolders", true, form->ReportEmptyFoldersCheck);
-    loadCheck(profile, Report, "ReportUpdateFiles", true, form->ReportUpdateFilesCheck);
-    loadCheck(profile, Report, "ReportAddedFiles", true, form->ReportAddedFilesCheck);
-    loadCheck(profile, Report, "ReportFileDate", true, form->ReportFileDateCheck);
-    loadCheck(profile, Report, "ReportFileTime", true, form->ReportFileTimeCheck);
-    loadCheck(profile, Report, "ReportFileSize", true, form->ReportFileSizeCheck);
-    loadCheck(profile, Report, "ReportFileErrors", true, form->ReportFileErrorsCheck);
-    loadCheck(profile, Report, "ReportAppErrors", true, form->ReportAppErrorsCheck);
-    loadCheck(profile, Report, "ReportDirCreation", true, form->ReportDirectoryCreationCheck);
-    form->LogFileName->setText(profile.readString(Report, "LogFileName", "Koravine.Log"));
-    form->PreReportFileName->setText(profile.readString(Report, "PreReportFileName",
-                                                        "PreSync.Log"));
-    loadCheck(profile, Report, "ListUnMatchedFiles", false, form->ListUnMatchedFiles);
-    loadCheck(profile, Report, "UseReportForm", true, form->UseReportForm);
+    loadOptions(profile, form,
+                {"UseLogFile", "ReportLogOverwrite", "ReportPreLogOverwrite", "ReportEmptyFolders",
+                 "ReportUpdateFiles", "ReportAddedFiles", "ReportFileDate", "ReportFileTime",
+                 "ReportFileSize", "ReportFileErrors", "ReportAppErrors", "ReportDirCreation",
+                 "LogFileName", "PreReportFileName", "ListUnMatchedFiles", "UseReportForm"});
 }
 
 std::optional<QDate> storedDay(const ProfileFile &profile, const QString &key, qint32 defaultValue)
@@ -121,7 +124,8 @@ void loadDates(const ProfileFile &profile, TMainSyncForm *form)
 {
     const LocaleFormats &formats = LocaleFormats::current();
     const QDate today = QDate::currentDate();
-    const std::optional<QDate> from = storedDay(profile, "UseDateFrom", kFirstStoredDate);
+    const std::optional<QDate> from =
+        storedDay(profile, "UseDateFrom", OptionDefault(OptionEntry("UseDateFrom")).toInt());
     const std::optional<QDate> to = storedDay(profile, "UseDateTo", StoredDateOfDay(today));
     if (from && to) {
         form->UseDateFrom->setText(formats.dateToStr(*from));
@@ -140,46 +144,36 @@ void loadDates(const ProfileFile &profile, TMainSyncForm *form)
 
 void loadDateWindow(const ProfileFile &profile, TMainSyncForm *form)
 {
-    setRadioChecked(form->UseDatesFromTo, profile.readBool(File, "UseDatesFromTo", false));
+    loadOptions(profile, form, {"UseDatesFromTo"});
     loadDates(profile, form);
-    form->TodayFrom->setEnabled(profile.readBool(File, "TodayFrom", false));
-    setRadioChecked(form->UseDatesNoDays, profile.readBool(File, "UseDatesNoDays", false));
-    form->PastDaysCount->setText(
-        StoredCountText(profile.readString(File, "PastDaysCount", "3"), "3", kMaxDayCount));
-    setRadioChecked(form->UseDatesAll, profile.readBool(File, "UseDatesAll", true));
+    loadOptions(profile, form, {"TodayFrom", "UseDatesNoDays", "PastDaysCount", "UseDatesAll"});
 
     // The mode is chosen again so that its own click comes last.
     QRadioButton *mode = form->UseDatesFromTo->isChecked() ? form->UseDatesFromTo
         : form->UseDatesNoDays->isChecked()                ? form->UseDatesNoDays
                                                            : form->UseDatesAll;
-    setRadioChecked(mode == form->UseDatesAll ? form->UseDatesNoDays : form->UseDatesAll, true);
-    setRadioChecked(mode, true);
+    (mode == form->UseDatesAll ? form->UseDatesNoDays : form->UseDatesAll)->setChecked(true);
+    mode->setChecked(true);
 }
 
 void loadFileFilters(const ProfileFile &profile, TMainSyncForm *form)
 {
-    loadCheck(profile, File, "CheckArchive", true, form->CheckArchive);
-    loadCheck(profile, File, "CheckReadOnly", true, form->CheckReadOnly);
-    loadCheck(profile, File, "CheckSystem", true, form->CheckSystem);
-    loadCheck(profile, File, "CheckHidden", true, form->CheckHidden);
-    loadCheck(profile, File, "CreateSubFolderOption", true, form->CreateSubFolder);
-    loadCheck(profile, File, "UpdateFilesOption", true, form->UpdateFilesOption);
-    loadCheck(profile, File, "AddFilesOption", true, form->AddFilesOption);
-    loadCheck(profile, File, "IncludeSubFolderOption", true, form->IncludeSubFolderOption);
-    form->MinFileSize->setText(
-        StoredCountText(profile.readString(File, "MinFileSize", "0"), "0", kMaxFileSizeCount));
-    form->MaxFileSize->setText(
-        StoredCountText(profile.readString(File, "MaxFileSize", "0"), "0", kMaxFileSizeCount));
+    loadOptions(profile, form,
+                {"CheckArchive", "CheckReadOnly", "CheckSystem", "CheckHidden",
+                 "CreateSubFolderOption", "UpdateFilesOption", "AddFilesOption",
+                 "IncludeSubFolderOption", "MinFileSize", "MaxFileSize"});
 }
 
 void loadDeletion(const ProfileFile &profile, TMainSyncForm *form)
 {
     // -2 keeps the Replicate Notice from showing while the box is set.
     SetTag(form->DeleteUnmatched, -2);
-    loadCheck(profile, File, "DeleteUnmatched", false, form->DeleteUnmatched);
-    SetTag(form->DeleteUnmatched, profile.readInteger(File, "DeleteUnmatchedWarningDelay", 10));
-    form->ReplicateFolders->setChecked(form->DeleteUnmatched->isChecked()
-                                       && profile.readBool(File, "ReplicateFolders", false));
+    loadOptions(profile, form, {"DeleteUnmatched", "DeleteUnmatchedWarningDelay"});
+    // Replicate Folders holds only together with Delete Unmatched.
+    const TOptionEntry &replicate = OptionEntry("ReplicateFolders");
+    SetOptionControl(replicate, *form,
+                     form->DeleteUnmatched->isChecked()
+                         && storedValue(profile, replicate, *form).toBool());
 }
 
 } // namespace
@@ -196,9 +190,8 @@ void LoadSettings(const QObject *sender)
         loadWindowPosition(profile, form);
     loadApplicationMarks(profile, form);
     if (atStartUp)
-        loadTabs(profile, form);
-    loadMark(profile, Application, "SaveSettingsOnExit", true, form->SaveSettingsOnExit1);
-    loadMark(profile, Application, "DisplayMessages", true, form->DisplayMessages);
+        loadOptions(profile, form, {"ShowBottomMenu", "ShowTopMenu"});
+    loadOptions(profile, form, {"SaveSettingsOnExit", "DisplayMessages"});
     loadCompression(profile, form);
     loadReportOptions(profile, form);
     loadDateWindow(profile, form);
@@ -206,7 +199,7 @@ void LoadSettings(const QObject *sender)
     LoadBatchHistory(profile, form);
     LoadExclusionHistory(profile, form);
     LoadIncludeHistory(profile, form);
-    loadMark(profile, Application, "SortFileLists", false, form->SortFileLists1);
+    loadOptions(profile, form, {"SortFileLists"});
     loadDeletion(profile, form);
     LoadRecentFolders(profile, form);
 }

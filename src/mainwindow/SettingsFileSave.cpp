@@ -2,6 +2,7 @@
 #include "mainwindow/SettingsFile.h"
 
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/OptionTable.h"
 #include "mainwindow/SettingsFileKeys.h"
 #include "mainwindow/SettingsFileLists.h"
 #include "mainwindow/SettingsFileValues.h"
@@ -30,16 +31,52 @@ void showError(TMainSyncForm *form, const QString &text)
                                          form);
 }
 
-void writeCheck(ProfileFile &profile, const QString &section, const QString &key,
-                const QAbstractButton *box)
+bool writeDate(ProfileFile &profile, const QString &key, const QLineEdit *field,
+               TMainSyncForm *form)
 {
-    profile.writeBool(section, key, box->isChecked());
+    const std::optional<qint32> stamp =
+        StoredDateOfText(field->text(), LocaleFormats::current());
+    if (!stamp) {
+        showError(form, QStringLiteral("'%1' is not a valid date and time").arg(field->text()));
+        return false;
+    }
+    profile.writeInteger(File, key, *stamp);
+    return true;
 }
 
-void writeMark(ProfileFile &profile, const QString &section, const QString &key,
-               const QAction *item)
+// Every key of the group, in the table's order; false when a date could not be written.
+bool writeGroup(ProfileFile &profile, TMainSyncForm *form, TOptionGroup group)
 {
-    profile.writeBool(section, key, item->isChecked());
+    for (const TOptionEntry &entry : kOptionTable) {
+        if (entry.group != group || !entry.key)
+            continue;
+        const QString section = OptionSection(group);
+        const QString key = QString::fromLatin1(entry.key);
+        const QVariant value = ReadOptionControl(entry, *form);
+        switch (entry.kind) {
+        case TOptionKind::Check:
+        case TOptionKind::Mark:
+        case TOptionKind::Enabled:
+            profile.writeBool(section, key, value.toBool());
+            break;
+        case TOptionKind::Index:
+        case TOptionKind::TabIndex:
+        case TOptionKind::TagValue:
+            profile.writeInteger(section, key, value.toInt());
+            break;
+        case TOptionKind::Date:
+            if (!writeDate(profile, key, static_cast<QLineEdit *>(entry.control(*form)), form))
+                return false;
+            break;
+        case TOptionKind::Text:
+        case TOptionKind::ComboText:
+        case TOptionKind::DaysText:
+        case TOptionKind::SizeText:
+            profile.writeString(section, key, value.toString());
+            break;
+        }
+    }
+    return true;
 }
 
 void writeMisc(ProfileFile &profile)
@@ -50,12 +87,9 @@ void writeMisc(ProfileFile &profile)
 
 void writeCompression(ProfileFile &profile, TMainSyncForm *form)
 {
-    writeCheck(profile, Compression, "Use Compression", form->UseCompression);
-    profile.writeInteger(Compression, "CompressExpand", form->CompressExpand->itemIndex());
-    profile.writeInteger(Compression, "Compression Speed", form->CompressionSpeed->itemIndex());
     if (form->CompressedFileExt->text().isEmpty())
-        form->CompressedFileExt->setText(QStringLiteral("ZIP"));
-    profile.writeString(Compression, "CompressedFileExt", form->CompressedFileExt->text());
+        form->CompressedFileExt->setText(OptionDefaultText("CompressedFileExt"));
+    writeGroup(profile, form, TOptionGroup::Compression);
 }
 
 // A minimized unattended run may have left the window beyond the screen's right edge.
@@ -74,76 +108,7 @@ void writeApplication(ProfileFile &profile, TMainSyncForm *form)
         profile.writeInteger(Application, "ReportLeft", ReportForm1->x());
         profile.writeInteger(Application, "ReportTop", ReportForm1->y());
     }
-    writeMark(profile, Application, "ShowHint", form->ShowHints1);
-    writeMark(profile, Application, "MenuAutoPopup", form->EnablePopUpMenus1);
-    profile.writeInteger(Application, "ShowBottomMenu", form->TabSet2->currentIndex());
-    profile.writeInteger(Application, "ShowTopMenu", form->TabSet1->currentIndex());
-    writeMark(profile, Application, "ExpandOptionsDisplay", form->ExpandOptions1);
-    writeMark(profile, Application, "SaveSettingsOnExit", form->SaveSettingsOnExit1);
-    writeMark(profile, Application, "SortFileLists", form->SortFileLists1);
-    writeMark(profile, Application, "DisplayMessages", form->DisplayMessages);
-}
-
-void writeReport(ProfileFile &profile, TMainSyncForm *form)
-{
-    writeCheck(profile, Report, "UseLogFile", form->UseLogFileCheck);
-    writeCheck(profile, Report, "ReportLogOverwrite", form->ReportLogOverwrite);
-    writeCheck(profile, Report, "ReportPreLogOverwrite", form->ReportPreLogOverwrite);
-    writeCheck(profile, Report, "ReportEmptyFolders", form->ReportEmptyFoldersCheck);
-    writeCheck(profile, Report, "ReportUpdateFiles", form->ReportUpdateFilesCheck);
-    writeCheck(profile, Report, "ReportAddedFiles", form->ReportAddedFilesCheck);
-    writeCheck(profile, Report, "ReportFileDate", form->ReportFileDateCheck);
-    writeCheck(profile, Report, "ReportFileTime", form->ReportFileTimeCheck);
-    writeCheck(profile, Report, "ReportFileSize", form->ReportFileSizeCheck);
-    writeCheck(profile, Report, "ReportFileErrors", form->ReportFileErrorsCheck);
-    writeCheck(profile, Report, "ReportAppErrors", form->ReportAppErrorsCheck);
-    writeCheck(profile, Report, "ReportDirCreation", form->ReportDirectoryCreationCheck);
-    profile.writeString(Report, "LogFileName", form->LogFileName->text());
-    profile.writeString(Report, "PreReportFileName", form->PreReportFileName->text());
-    writeCheck(profile, Report, "UseReportForm", form->UseReportForm);
-    writeCheck(profile, Report, "ListUnMatchedFiles", form->ListUnMatchedFiles);
-}
-
-bool writeDate(ProfileFile &profile, const QString &key, const QLineEdit *field,
-               TMainSyncForm *form)
-{
-    const std::optional<qint32> stamp =
-        StoredDateOfText(field->text(), LocaleFormats::current());
-    if (!stamp) {
-        showError(form, QStringLiteral("'%1' is not a valid date and time").arg(field->text()));
-        return false;
-    }
-    profile.writeInteger(File, key, *stamp);
-    return true;
-}
-
-bool writeFileOptions(ProfileFile &profile, TMainSyncForm *form)
-{
-    writeCheck(profile, File, "UseDatesFromTo", form->UseDatesFromTo);
-    if (!writeDate(profile, "UseDateFrom", form->UseDateFrom, form)
-        || !writeDate(profile, "UseDateTo", form->UseDateTo, form))
-        return false;
-    // The button's own state, whatever its group's.
-    profile.writeBool(File, "TodayFrom",
-                      form->TodayFrom->isEnabledTo(form->TodayFrom->parentWidget()));
-    writeCheck(profile, File, "UseDatesNoDays", form->UseDatesNoDays);
-    profile.writeString(File, "PastDaysCount", form->PastDaysCount->text());
-    writeCheck(profile, File, "UseDatesAll", form->UseDatesAll);
-    writeCheck(profile, File, "CheckArchive", form->CheckArchive);
-    writeCheck(profile, File, "CheckReadOnly", form->CheckReadOnly);
-    writeCheck(profile, File, "CheckSystem", form->CheckSystem);
-    writeCheck(profile, File, "CheckHidden", form->CheckHidden);
-    profile.writeString(File, "IncludeString", form->IncludeString->currentText());
-    writeCheck(profile, File, "CreateSubFolderOption", form->CreateSubFolder);
-    writeCheck(profile, File, "UpdateFilesOption", form->UpdateFilesOption);
-    writeCheck(profile, File, "AddFilesOption", form->AddFilesOption);
-    writeCheck(profile, File, "IncludeSubFolderOption", form->IncludeSubFolderOption);
-    profile.writeString(File, "MaxFileSize", form->MaxFileSize->text());
-    profile.writeString(File, "MinFileSize", form->MinFileSize->text());
-    writeCheck(profile, File, "DeleteUnmatched", form->DeleteUnmatched);
-    profile.writeInteger(File, "DeleteUnmatchedWarningDelay", Tag(form->DeleteUnmatched));
-    writeCheck(profile, File, "ReplicateFolders", form->ReplicateFolders);
-    return true;
+    writeGroup(profile, form, TOptionGroup::Application);
 }
 
 } // namespace
@@ -160,8 +125,8 @@ bool SaveSettings()
     writeCompression(profile, form);
     restoreLeftEdge(form);
     writeApplication(profile, form);
-    writeReport(profile, form);
-    if (!writeFileOptions(profile, form))
+    writeGroup(profile, form, TOptionGroup::Report);
+    if (!writeGroup(profile, form, TOptionGroup::File))
         return false;
     SaveHistories(profile, form);
     if (!profile.updateFile()) {

@@ -187,6 +187,11 @@ void TMainSyncForm::CheckForAppArguments(QObject *sender)
             return;
         }
     }
+    if (autoRun && target.isEmpty()) {
+        // The target list would show the current folder: from a scheduler, the home folder.
+        refuseUnattendedRun(QStringLiteral("No target folder given for: ") + source);
+        return;
+    }
 
     auto applyFolders = [&] {
         SetFolderIfExists(source, DirectoryListBox1);

@@ -74,12 +74,6 @@ TEST_F(AppArguments, HostPathsReadAsTheirDosForm)
     EXPECT_EQ(EndedWithCode(), kExitCompleted);
 }
 
-TEST_F(AppArguments, WithoutATargetTheRunGoesIntoTheShownTarget)
-{
-    handle({"C:\\SRC", "AUTORUN"});
-    EXPECT_TRUE(exists("D:\\OTHER\\A.TXT"));
-}
-
 TEST_F(AppArguments, UnattendedRunThatCannotStartSaysWhyAndEndsWithOne)
 {
     const struct {
@@ -90,6 +84,10 @@ TEST_F(AppArguments, UnattendedRunThatCannotStartSaysWhyAndEndsWithOne)
         {{"C:\\SRC", "D:\\NOTYET", "A"}, "Target folder not found: D:\\NOTYET"},
         {{"C:\\NOSUCH", "D:\\DST", "AUTORUN"}, "Source folder not found: C:\\NOSUCH"},
         {{"AUTORUN"}, "Source folder not found: AUTORUN"},
+        // Never into whatever folder the target list happens to show.
+        {{"C:\\SRC", "AUTORUN"}, "No target folder given for: C:\\SRC"},
+        {{"C:\\SRC", "AUTORUN", "MIN"}, "No target folder given for: C:\\SRC"},
+        {{"C:\\SRC", "-a", "D5"}, "No target folder given for: C:\\SRC"},
         {{"C:\\SRC", "D:\\DST", "AUTORUN", "D"}, "'' is not a valid integer value"},
     };
     for (const auto &c : cases) {

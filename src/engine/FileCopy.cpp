@@ -12,6 +12,7 @@
 #include "platform/DosAttributes.h"
 #include "platform/DosErrors.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosNameFold.h"
 #include "platform/DosPath.h"
 #include "platform/HostAttributes.h"
 #include "reporting/LogWriter.h"
@@ -104,7 +105,7 @@ bool isOwnFile(const QString &fileName)
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     for (const QString &own : {MainSyncForm->LogFileName->text(),
                                MainSyncForm->PreReportFileName->text(), programName}) {
-        if (name.compare(own, Qt::CaseInsensitive) == 0)
+        if (SameDosName(name, own))
             return true;
     }
     return false;

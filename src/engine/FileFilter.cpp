@@ -2,8 +2,11 @@
 
 #include "engine/FileListingTexts.h"
 #include "engine/PathRoutines.h"
+#include "platform/DosNameFold.h"
 #include "platform/DosTime.h"
 #include "platform/LocaleFormats.h"
+
+#include <QSet>
 
 namespace {
 
@@ -39,9 +42,12 @@ QStringList ExclusionStrings(const QString &text)
         pieces.append(QLatin1Char(';'));
     pieces.chop(1);
     QStringList strings;
+    QSet<QString> folded;
     for (const QString &piece : pieces.split(QLatin1Char(';'))) {
-        if (!strings.contains(piece, Qt::CaseInsensitive))
+        if (!folded.contains(FoldDosName(piece))) {
+            folded.insert(FoldDosName(piece));
             strings.append(piece);
+        }
     }
     return strings;
 }

@@ -14,6 +14,7 @@
 #include "platform/DosErrors.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosFind.h"
+#include "platform/DosNameFold.h"
 #include "platform/DosTime.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ZipKit.h"
@@ -50,10 +51,8 @@ EntryRules entryRulesOf(const TMainSyncForm &form)
 {
     const bool useCompression = form.UseCompression->isChecked();
     // With compression on and one folder on both sides, the target is the source's archive.
-    const bool sameFolders
-        = FolderListDirectory(form.DirectoryListBox1)
-              .compare(FolderListDirectory(form.DirectoryListBox2), Qt::CaseInsensitive)
-          == 0;
+    const bool sameFolders = SameDosName(FolderListDirectory(form.DirectoryListBox1),
+                                         FolderListDirectory(form.DirectoryListBox2));
     return {FileFilter(CurrentFilterOptions(form), LocaleFormats::current()),
             useCompression ? form.ZipControl->ZipFileName() : QString(),
             RunActive && !(useCompression && sameFolders)};
@@ -264,7 +263,7 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
     }
     const QString fullName = m_folder + entry.Name;
     if (m_side == lsTarget && RunActive && m_form.UseCompression->isChecked()
-        && fullName.compare(m_form.ZipControl->ZipFileName(), Qt::CaseInsensitive) == 0)
+        && SameDosName(fullName, m_form.ZipControl->ZipFileName()))
         return true;
     const std::optional<qint32> stamp = checkedStamp(entry);
     if (!stamp)

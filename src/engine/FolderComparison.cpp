@@ -7,6 +7,7 @@
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
+#include "platform/DosNameFold.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "reporting/LogWriter.h"
 #include "platform/ZipKit.h"
@@ -139,7 +140,7 @@ void PairComparison::examine(qsizetype position)
     if (m_metSourceNames.contains(name))
         return;
     if (RunActive) {
-        if (m_useCompression && name.compare(m_ownArchive, Qt::CaseInsensitive) == 0)
+        if (m_useCompression && SameDosName(name, m_ownArchive))
             return; // the target folder's own archive
         countChecked();
     }

@@ -1,6 +1,7 @@
 #include "engine/FolderComparisonMatch.h"
 
 #include "engine/FileListingTexts.h"
+#include "platform/DosNameFold.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TargetNameIndex::TargetNameIndex(const QStringList &targetNames, const QSet<QStr
         m_exact[name].append(position);
         // A target that a source file names exactly is that file's, never another's.
         if (!sourceNames.contains(name))
-            m_folded[AsciiLower(name)].positions.append(position);
+            m_folded[FoldDosName(name)].positions.append(position);
     }
 }
 
@@ -66,7 +67,7 @@ QList<qsizetype> TargetNameIndex::take(const QString &sourceName)
     const QList<qsizetype> exact = takeExact(sourceName);
     if (!exact.isEmpty())
         return exact;
-    const auto folded = m_folded.find(AsciiLower(sourceName));
+    const auto folded = m_folded.find(FoldDosName(sourceName));
     if (folded == m_folded.end())
         return {};
     FoldedEntries &entries = *folded;

@@ -21,11 +21,20 @@ QString ExtractParentFolder(const QString &path)
 {
     if (path.size() <= 3)
         return path;
-    const int cut = std::max(path.lastIndexOf(kBackslash), path.lastIndexOf(QLatin1Char(':')));
-    QString folder = path.left(cut + 1);
+    QString folder = FolderPartOf(path);
     if (folder.size() > 3)
         folder.chop(1);
     return folder;
+}
+
+QString FolderPartOf(const QString &path)
+{
+    const qsizetype backslash = path.lastIndexOf(kBackslash);
+    if (backslash >= 0)
+        return path.left(backslash + 1);
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        return path.left(2);
+    return {};
 }
 
 QString ExtractUncRoot(const QString &path)

@@ -17,6 +17,9 @@ using DosFs::faVolumeId;
 
 QString AddBackslash(const QString &path);
 QString ExtractParentFolder(const QString &path);
+// The path up to and including its last backslash; "X:" for a drive-relative "X:NAME". A colon
+// below the root is part of a name, never a drive.
+QString FolderPartOf(const QString &path);
 QString ExtractUncRoot(const QString &path);
 QString LastPathComponent(const QString &path);
 QString RemoveSpaces(const QString &text);

@@ -18,6 +18,7 @@
 #include "platform/ApplicationObject.h"
 #include "platform/Beep.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosNameFold.h"
 #include "platform/ZipKit.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "reporting/LogWriter.h"
@@ -61,22 +62,16 @@ bool moveFolderList(TDirectoryListBox *list, const QString &folder)
     return list->setDirectory(folder) || list->setDirectory(folder);
 }
 
-QString parentPart(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':')));
-    return path.left(cut + 1);
-}
-
 // A source folder that could not be read says nothing about its target: nothing in the target
 // tree may count as unmatched.
 void keepTargetTree(const QString &folder)
 {
-    const QString inside = AddBackslash(folder);
+    const QString top = FoldDosName(folder);
+    const QString inside = AddBackslash(top);
     auto inTree = [&](const TReportLine &line) {
-        const QString path = line.Folder + line.Name;
-        return path.compare(folder, Qt::CaseInsensitive) == 0
-               || path.startsWith(inside, Qt::CaseInsensitive)
-               || line.Folder.startsWith(inside, Qt::CaseInsensitive);
+        const QString lineFolder = FoldDosName(line.Folder);
+        const QString path = lineFolder + FoldDosName(line.Name);
+        return path == top || path.startsWith(inside) || lineFolder.startsWith(inside);
     };
     ReportPageModel *unmatched = ReportForm1->pages()->model(rpUnMatched);
     if (unmatched->removeLinesIf(inTree) > 0)
@@ -85,7 +80,7 @@ void keepTargetTree(const QString &folder)
 
 void strikeUnMatchedFolder(const QString &folder)
 {
-    AddReportItem(LastPathComponent(folder), parentPart(folder), QStringLiteral("0"),
+    AddReportItem(LastPathComponent(folder), FolderPartOf(folder), QStringLiteral("0"),
                   QStringLiteral("Folder-------------"), QStringLiteral("Delete UnMatched Folder"),
                   rpUnMatched);
 }
@@ -129,7 +124,7 @@ bool enterSubFolder(TMainSyncForm &form, QObject *sender)
         return true;
     const QString sourceName = LastPathComponent(form.SyncSource->text());
     const QString targetName = LastPathComponent(form.SyncTarget->text());
-    if (sourceName.compare(targetName, Qt::CaseInsensitive) == 0)
+    if (SameDosName(sourceName, targetName))
         return true;
     const QString newTarget = AddBackslash(form.DirectoryListBox2->directory()) + sourceName;
     if (!form.CreateDirectory(newTarget, sender))

@@ -4,6 +4,7 @@
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosNameFold.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
@@ -21,14 +22,6 @@ QString messageLine(const QString &label, const QString &detail)
     return label.leftJustified(26) + detail;
 }
 
-// P up to and including its last backslash or colon.
-QString parentOf(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(kBackslash),
-                                   path.lastIndexOf(QLatin1Char(':')));
-    return path.left(cut + 1);
-}
-
 void reportMissingFolder(const QString &path)
 {
     AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Possible disconnected drive: "),
@@ -43,9 +36,9 @@ void reportMissingFolder(const QString &path)
 QString FolderToCreate(const QString &path)
 {
     QString folder = path;
-    const qsizetype doubled = folder.indexOf(QLatin1String(":\\\\"));
-    if (doubled >= 0)
-        folder.remove(doubled + 1, 1);
+    // Only the drive's colon: below the root a colon is part of a name.
+    if (folder.mid(1, 3) == QLatin1String(":\\\\"))
+        folder.remove(2, 1);
     // "C:\DATA\" and "C:\DATA" are one folder; logging and listing it twice would be wrong.
     if (folder.size() > 3 && folder.endsWith(kBackslash))
         folder.chop(1);
@@ -58,7 +51,7 @@ bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender)
     if (DosFs::directoryExists(folder))
         return true;
     try {
-        QString parent = parentOf(folder);
+        QString parent = FolderPartOf(folder);
         if (parent.size() > 3) {
             if (parent.endsWith(kBackslash))
                 parent.chop(1);
@@ -102,7 +95,7 @@ QString GotoTargetSubFolder(const QString &target)
     // The source folder list keeps its folder in SyncSource.
     const QString sourceName = LastPathComponent(FolderToCreate(form->SyncSource->text()));
     const QString targetName = LastPathComponent(FolderToCreate(target));
-    if (sourceName.isEmpty() || targetName.compare(sourceName, Qt::CaseInsensitive) == 0)
+    if (sourceName.isEmpty() || SameDosName(targetName, sourceName))
         return target;
     const QString subFolder = AddBackslash(target) + sourceName;
     form->CreateDirectory(subFolder, form);

@@ -3,6 +3,7 @@
 #include "platform/DosAttributes.h"
 #include "platform/DosErrors.h"
 #include "platform/DosMask.h"
+#include "platform/DosNameFold.h"
 #include "platform/DosPath.h"
 #include "platform/DosTime.h"
 #include "platform/HostAttributes.h"
@@ -38,7 +39,7 @@ int folderError(int err)
 
 bool lessByName(const TSearchRec &a, const TSearchRec &b)
 {
-    const int folded = a.Name.compare(b.Name, Qt::CaseInsensitive);
+    const int folded = CompareDosNames(a.Name, b.Name);
     return folded != 0 ? folded < 0 : a.Name < b.Name;
 }
 

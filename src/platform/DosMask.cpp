@@ -1,12 +1,14 @@
 #include "platform/DosMask.h"
 
+#include "platform/DosNameFold.h"
+
 namespace DosFs {
 
 namespace {
 
 bool sameLetter(QChar a, QChar b)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    return FoldDosChar(a) == FoldDosChar(b);
 }
 
 // Wildcard matching with backtracking to the last "*".

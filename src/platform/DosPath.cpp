@@ -1,6 +1,7 @@
 #include "platform/DosPath.h"
 
 #include "platform/DosErrors.h"
+#include "platform/DosNameFold.h"
 #include "platform/DriveTable.h"
 #include "platform/HostFile.h"
 
@@ -94,7 +95,7 @@ std::optional<QString> uniqueCaseMatch(const QString &hostFolder, const QString 
     const Host::FolderEntries entries = Host::readFolder(hostFolder);
     std::optional<QString> match;
     for (const QString &entry : entries.names) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+        if (!SameDosName(entry, name))
             continue;
         if (match)
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "platform/DriveTable.h"
 
+#include "platform/DosNameFold.h"
 #include "platform/DriveLetterMemory.h"
 #include "platform/MountTable.h"
 #include "platform/ProgramFolders.h"
@@ -85,9 +86,8 @@ void DriveTable::setShare(const QString &uncPrefix, const QString &hostFolder)
     if (components.size() < 2)
         return;
     m_shares.removeIf([&](const Share &share) {
-        return share.components.join(QLatin1Char('\\'))
-                   .compare(components.join(QLatin1Char('\\')), Qt::CaseInsensitive)
-            == 0;
+        return SameDosName(share.components.join(QLatin1Char('\\')),
+                           components.join(QLatin1Char('\\')));
     });
     m_shares.append({components, QDir::cleanPath(hostFolder)});
 }
@@ -103,7 +103,7 @@ std::optional<DriveTable::ShareMatch> DriveTable::findShare(const QStringList &u
             continue;
         bool matches = true;
         for (qsizetype i = 0; i < count && matches; ++i)
-            matches = share.components.at(i).compare(uncComponents.at(i), Qt::CaseInsensitive) == 0;
+            matches = SameDosName(share.components.at(i), uncComponents.at(i));
         if (matches)
             best = ShareMatch{share.hostFolder, int(count)};
     }

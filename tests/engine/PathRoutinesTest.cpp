@@ -34,6 +34,12 @@ TEST(PathRoutines, TextRoutines)
         {"ExtractParentFolder", ExtractParentFolder, "C:\\", "C:\\"},
         {"ExtractParentFolder", ExtractParentFolder, "C:\\A", "C:\\"},
         {"ExtractParentFolder", ExtractParentFolder, longPath + "\\SUB", longPath},
+        // Below the root a colon is part of a name.
+        {"ExtractParentFolder", ExtractParentFolder, "C:\\DATA\\A:B", "C:\\DATA"},
+        {"ExtractParentFolder", ExtractParentFolder, "C:\\A:B", "C:\\"},
+        {"FolderPartOf", FolderPartOf, "C:\\DATA\\A:B", "C:\\DATA\\"},
+        {"FolderPartOf", FolderPartOf, "C:A", "C:"},
+        {"FolderPartOf", FolderPartOf, "\\\\S\\SHARE\\A:B", "\\\\S\\SHARE\\"},
         {"ExtractUncRoot", ExtractUncRoot, "C:\\DATA", "C:\\DATA"},
         {"ExtractUncRoot", ExtractUncRoot, "\\\\SERVER\\SHARE\\DIR\\FILE", "\\\\SERVER\\SHARE"},
         {"ExtractUncRoot", ExtractUncRoot, "\\\\SERVER\\SHARE", "\\\\SERVER\\SHARE"},

@@ -148,6 +148,15 @@ TEST_F(DosFindTest, DotEntriesComeFirstButNotAtTheRoot)
     EXPECT_EQ(searchAll(QStringLiteral("C:\\*.*"), faDirectory).names(), QStringList{QStringLiteral("DATA")});
 }
 
+TEST_F(DosFindTest, SortsByTheOneFoldingRule)
+{
+    for (const char *name : {"\xc3\xa4" "a.txt", "\xc3\x84z.txt", "b.txt", "A.txt"})
+        makeFile(QStringLiteral("C:\\DATA\\") + QString::fromUtf8(name));
+    EXPECT_EQ(searchAll(QStringLiteral("C:\\DATA\\*.*"), faArchive).names(),
+              (QStringList{QStringLiteral("A.txt"), QStringLiteral("b.txt"),
+                           QString::fromUtf8("\xc3\x84z.txt"), QString::fromUtf8("\xc3\xa4" "a.txt")}));
+}
+
 TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
 {
     const QString folder = drives.hostPath(QStringLiteral("C:\\DATA"));

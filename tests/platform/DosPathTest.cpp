@@ -61,6 +61,16 @@ TEST_F(DosPathResolution, TwoNamesDifferingInCaseAreNeverGuessedBetween)
     EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\Twin.Txt")), root() + QStringLiteral("/Twin.Txt"));
 }
 
+// Only ASCII letters fold: the comparison, the masks and the deletions all agree on it.
+TEST_F(DosPathResolution, OnlyAsciiLettersFold)
+{
+    makeFile(QStringLiteral("C:\\ärger\\u.txt"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\ÄRGER\\U.TXT")),
+              root() + QStringLiteral("/ÄRGER/U.TXT"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\äRGER\\U.TXT")),
+              root() + QStringLiteral("/ärger/u.txt"));
+}
+
 TEST_F(DosPathResolution, DotDotNeverLeavesTheDrive)
 {
     EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\..\\..\\etc")), root() + QStringLiteral("/etc"));

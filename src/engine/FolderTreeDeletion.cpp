@@ -55,17 +55,6 @@ QFileInfo exactEntry(const QString &dosPath)
     return QFileInfo(DosFs::resolveForWrite(dosPath));
 }
 
-bool deleteFileEntry(const QString &path)
-{
-    const bool link = exactEntry(path).isSymLink();
-    // Clearing read-only lets the deletion go ahead; a link's target is left as it is.
-    DosFs::fileSetAttr(path, 0);
-    // The open test is about the file itself, which a link is not.
-    if (!link && DosFs::openFileTest(path, DosFs::OpenMode::Read) != DosFs::deNone)
-        return false;
-    return DosFs::deleteFile(path);
-}
-
 bool deleteContents(const QString &folder);
 
 bool deleteSubFolder(const QString &folder, const QString &name)
@@ -134,7 +123,7 @@ bool deleteContents(const QString &folder)
         if (entry.Name.isEmpty())
             return true;
         const QString path = AddBackslash(folder) + entry.Name;
-        if (!deleteFileEntry(path))
+        if (!DeleteFileEntry(path))
             return fail("Could Not Delete File:", path);
         AddReportItem(entry.Name, AddBackslash(folder), QString::number(entry.Size),
                       dateTimeText(entry.Time), QStringLiteral("File Deleted"), rpDeletions);
@@ -166,6 +155,15 @@ bool DeleteFolderTree(const QString &folder)
         return false;
     }
     return deleteContents(path);
+}
+
+bool DeleteFileEntry(const QString &dosPath)
+{
+    // The open test is about the file itself, which a link is not.
+    if (!exactEntry(dosPath).isSymLink()
+        && DosFs::openFileTest(dosPath, DosFs::OpenMode::Read) != DosFs::deNone)
+        return false;
+    return DosFs::deleteFileAsItIs(dosPath, DosFs::ReadOnlyFiles::Delete);
 }
 
 bool RemoveFolder(const QString &folder)

@@ -10,6 +10,11 @@
 // whole with a Messages line (false).
 bool DeleteFolderTree(const QString &folder);
 
+// The one way a deletion removes a file: a read-only one too, but only when it is not in use,
+// and without changing it first (a hard-linked file keeps its protection elsewhere). A link
+// goes as itself. False, with the DOS error in lastError(), when it stays.
+bool DeleteFileEntry(const QString &dosPath);
+
 // Removes the empty folder itself (a link to a folder: the link) and lists it on the
 // Deletions page. False, and nothing listed, for a path without a drive letter, one that is
 // not there, or a removal that failed; a folder that is or holds the run's source is left

@@ -136,6 +136,11 @@ bool removeDirectory(const QString &dosPath)
 
 bool deleteFile(const QString &dosPath)
 {
+    return deleteFileAsItIs(dosPath, ReadOnlyFiles::Refuse);
+}
+
+bool deleteFileAsItIs(const QString &dosPath, ReadOnlyFiles readOnly)
+{
     const QString path = resolveForWrite(dosPath);
     if (path.isEmpty())
         return false;
@@ -144,7 +149,7 @@ bool deleteFile(const QString &dosPath)
         return fail(status.error == ENOENT ? missingError(path) : errnoToDosError(status.error));
     if (status.isDir)
         return fail(deAccessDenied);
-    if (!status.isLink && !Host::ownerMayWrite(status.mode))
+    if (readOnly == ReadOnlyFiles::Refuse && !status.isLink && !Host::ownerMayWrite(status.mode))
         return fail(deAccessDenied);
     if (::unlink(Host::encodeName(path).constData()) != 0)
         return failWithErrno();

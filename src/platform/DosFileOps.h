@@ -17,6 +17,11 @@ bool createDirectory(const QString &dosPath);
 bool removeDirectory(const QString &dosPath); // an empty folder; never a drive's root
 // Deletes a file; a link is removed as itself. A read-only file is refused (5), as on DOS.
 bool deleteFile(const QString &dosPath);
+enum class ReadOnlyFiles { Refuse, Delete };
+// Deletes a file as it is: nothing of it is changed first, so a file that shares its data
+// through a hard link keeps its permissions and attributes. A link is removed as itself.
+// Whether a read-only file goes is the caller's rule.
+bool deleteFileAsItIs(const QString &dosPath, ReadOnlyFiles readOnly);
 // Renames a file or folder; never replaces an existing target (80).
 bool renameFile(const QString &fromDosPath, const QString &toDosPath);
 qint64 fileSize(const QString &dosPath); // -1 when it is no file

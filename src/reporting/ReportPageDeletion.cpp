@@ -165,10 +165,7 @@ private:
         if (poll == 1 || (poll > 0 && !m_stopPendingAtStart))
             return false;
         const QString path = target.path();
-        const bool link = exactEntry(path).isSymLink();
-        DosFs::fileSetAttr(path, 0);
-        const bool free = link || DosFs::openFileTest(path, DosFs::OpenMode::Read) == DosFs::deNone;
-        if (!free || !DosFs::deleteFile(path)) {
+        if (!DeleteFileEntry(path)) {
             ShowErrorMessage(QStringLiteral("Cannot Delete File ") + path + QLatin1Char('!'),
                              ecMessage);
             return true;

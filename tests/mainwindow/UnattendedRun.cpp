@@ -1,0 +1,115 @@
+#include "UnattendedRun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+UnattendedRun::UnattendedRun()
+{
+    if (!m_base.isValid())
+        return;
+    m_home = m_base.filePath(QStringLiteral("home"));
+    m_bin = m_base.filePath(QStringLiteral("bin"));
+    QDir().mkpath(m_home);
+    QDir().mkpath(m_bin);
+    // A copy of the program, so its settings and logs stay in this folder.
+    const QString program = m_bin + QStringLiteral("/koravine");
+    m_valid = QFile::copy(QStringLiteral(KORAVINE_BINARY), program)
+              && QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner
+                                                    | QFile::ExeOwner | QFile::ReadOther
+                                                    | QFile::ExeOther);
+    writeSettings({});
+}
+
+void UnattendedRun::writeSettings(const QStringList &fileOptions, const QStringList &reportOptions)
+{
+    QStringList lines{QStringLiteral("[File Options]"), QStringLiteral("CreateSubFolderOption=0"),
+                      QStringLiteral("DeleteUnmatchedWarningDelay=0")};
+    lines << fileOptions;
+    lines << QStringLiteral("[Report Options]") << reportOptions;
+    QFile settings(m_bin + QStringLiteral("/KV30.INI"));
+    if (settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        settings.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+}
+
+UnattendedRun::Result UnattendedRun::run(const QStringList &words, const QString &workingFolder,
+                                         const QString &user)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_base.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+    const QString binary = m_bin + QStringLiteral("/koravine");
+    if (user.isEmpty()) {
+        program.start(binary, words);
+    } else {
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), user + QLatin1Char(':'), m_base.path()});
+        program.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
+                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), binary}
+                          + words);
+    }
+    Result result;
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return result;
+    }
+    result.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    result.standardError = QString::fromLocal8Bit(program.readAllStandardError());
+    return result;
+}
+
+QString UnattendedRun::syncLog() const
+{
+    QFile file(m_bin + QStringLiteral("/Koravine.Log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString UnattendedRun::errorLog() const
+{
+    QFile file(m_bin + QStringLiteral("/KVError.LOG"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QMap<QString, QByteArray> UnattendedRun::tree(const QString &hostFolder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir base(hostFolder);
+    QDirIterator it(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = base.relativeFilePath(path);
+        if (info.isSymLink()) {
+            entries.insert(relative, "-> " + QFile::encodeName(info.symLinkTarget()));
+        } else if (info.isDir()) {
+            entries.insert(relative, "<dir>");
+        } else {
+            QFile file(path);
+            entries.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
+        }
+    }
+    return entries;
+}
+
+void writeTestFile(const QString &hostPath, const QByteArray &bytes, int daysOld)
+{
+    QDir().mkpath(QFileInfo(hostPath).path());
+    QFile file(hostPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(bytes);
+    file.flush();
+    const QDateTime stamp(QDate(2024, 6, 1), QTime(12, 0, 0));
+    file.setFileTime(stamp.addDays(-daysOld), QFileDevice::FileModificationTime);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The program started as a scheduler starts it, in a folder of its own: a copy of the binary
+// with its settings file and logs beside it, and a home folder (drive C:) for the trees.
+class UnattendedRun
+{
+public:
+    UnattendedRun();
+
+    bool isValid() const { return m_valid; }
+    QString home() const { return m_home; }
+    QString bin() const { return m_bin; }
+
+    // The [File Options] and [Report Options] lines of the settings file, "KEY=VALUE" each, on
+    // top of those that keep a run quiet and quick (no countdown before deletions).
+    void writeSettings(const QStringList &fileOptions, const QStringList &reportOptions = {});
+
+    struct Result
+    {
+        int exitCode = -1;
+        QString standardError;
+    };
+    // Runs the program with the words given; the working folder is the home folder unless
+    // one is named. As 'user' when it is not empty (through setpriv), the folder then being
+    // handed to that user.
+    Result run(const QStringList &words, const QString &workingFolder = {},
+               const QString &user = {});
+
+    // The sync log and the error log as the run left them.
+    QString syncLog() const;
+    QString errorLog() const;
+
+    // A tree as it lies on disk: every entry below the folder by its relative path, a file
+    // as its bytes, a folder as "<dir>", a link as "-> " and where it leads. Links are never
+    // followed.
+    static QMap<QString, QByteArray> tree(const QString &hostFolder);
+
+private:
+    QTemporaryDir m_base;
+    QString m_home;
+    QString m_bin;
+    bool m_valid = false;
+};
+
+// Writes a file with its folders, dated a fixed time ago (older when daysOld is larger).
+void writeTestFile(const QString &hostPath, const QByteArray &bytes, int daysOld = 10);

@@ -2,6 +2,7 @@
 
 #include "compression/ArchiveResults.h"
 #include "compression/FolderArchives.h"
+#include "engine/RunControls.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/DialogFilter.h"
 #include "platform/DialogService.h"
@@ -50,6 +51,8 @@ void FixCompressedFile()
 {
     TMainSyncForm *form = MainSyncForm;
     const QString chosen = chooseArchive(form);
+    EnableSyncControls(false);
     if (!chosen.isEmpty())
         repairArchive(form, chosen);
+    EnableSyncControls(true);
 }

@@ -3,6 +3,7 @@
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
 #include "compression/ArchiveSides.h"
+#include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
 #include "engine/FolderComparison.h"
 #include "engine/MessagePrompt.h"
@@ -88,16 +89,19 @@ void showArchiveColours(TMainSyncForm &form)
         ReportForm1->pages()->setArchiveState(page, compressTarget);
 }
 
-void showArchiveViews(TMainSyncForm &form, const PairContext &pair)
+void showArchiveViews(const PairContext &pair)
 {
     if (pair.mode == PairMode::Compress) {
-        form.TargetViewCompressed->setChecked(true);
-        form.SourceViewCompressed->setChecked(false);
-        ShowArchiveListing(kTargetSide);
+        const bool listed = SetRunViewBox(kTargetSide, true);
+        SetRunViewBox(kSourceSide, false);
+        if (!listed)
+            ShowArchiveListing(kTargetSide);
         return;
     }
-    form.SourceViewCompressed->setChecked(true);
-    form.TargetViewCompressed->setChecked(false);
+    const bool listed = SetRunViewBox(kSourceSide, true);
+    SetRunViewBox(kTargetSide, false);
+    if (listed)
+        return;
     // Listing the source's archive must neither report nor count.
     const bool wasActive = RunActive;
     RunActive = false;
@@ -321,10 +325,10 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     if (useCompression) {
         form.ZipControl->setFilesToProcess({});
         if (!pair.drop)
-            showArchiveViews(form, pair);
+            showArchiveViews(pair);
     } else {
-        form.SourceViewCompressed->setChecked(false);
-        form.TargetViewCompressed->setChecked(false);
+        SetRunViewBox(kSourceSide, false);
+        SetRunViewBox(kTargetSide, false);
     }
 
     CompareFileLists(sender);

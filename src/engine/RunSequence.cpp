@@ -2,6 +2,7 @@
 #include "engine/RunSequence.h"
 
 #include "compression/ArchiveListing.h"
+#include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
 #include "engine/FileListing.h"
 #include "engine/FolderPairSync.h"
@@ -9,6 +10,7 @@
 #include "engine/FolderQueue.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunControls.h"
 #include "engine/RunFailures.h"
 #include "engine/TargetFolders.h"
 #include "engine/UnmatchedDeletion.h"
@@ -106,15 +108,17 @@ void setTopTabs(QTabBar *tabs, bool running)
 void showArchiveViewsForRun(TMainSyncForm &form)
 {
     if (!form.UseCompression->isChecked()) {
-        form.SourceViewCompressed->setChecked(false);
-        form.TargetViewCompressed->setChecked(false);
+        SetRunViewBox(kSourceSide, false);
+        SetRunViewBox(kTargetSide, false);
         return;
     }
     form.ZipControl->setFilesToProcess({});
     const bool compressTarget = form.CompressExpand->itemIndex() == 0;
-    form.TargetViewCompressed->setChecked(compressTarget);
-    form.SourceViewCompressed->setChecked(!compressTarget);
-    ShowArchiveListing(compressTarget ? kTargetSide : kSourceSide);
+    const bool targetListed = SetRunViewBox(kTargetSide, compressTarget);
+    const bool sourceListed = SetRunViewBox(kSourceSide, !compressTarget);
+    // A box that was already set ran no handler: the archive is listed here.
+    if (compressTarget ? !targetListed : !sourceListed)
+        ShowArchiveListing(compressTarget ? kTargetSide : kSourceSide);
 }
 
 // Going into target\<source name>; false when the run can do no pair.
@@ -374,6 +378,7 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     const QString firstSource = DirectoryListBox1->directory();
     const bool sorted = SourceFileList->isSortingEnabled();
     setSorting(*this, false);
+    EnableSyncControls(false);
     StartTimingEvent();
     ClearDeltaButtonClick();
     ResetRunFailures();
@@ -439,6 +444,7 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
 
     restoreSource(*this, secondSource);
     restoreTarget(*this, secondSource, keptTarget);
+    EnableSyncControls(true);
     FolderQueue.clear();
     restoreVanishedFolders(*this, firstSource);
 

@@ -98,6 +98,8 @@ void TMainSyncForm::connectHandlers()
             &TMainSyncForm::RefreshFileListings);
     connect(ClearDeltaButton, &QAbstractButton::clicked, this,
             &TMainSyncForm::ClearDeltaButtonClick);
+    connectRunControls();
+    connectCompressionOptions();
 }
 
 void TMainSyncForm::bindFolderPickers()

@@ -77,6 +77,11 @@ public:
     void ZipControlFixing(const QString &name);
     void ZipControlPwdQuery(const QString &name);
 
+    // Compression options and the "View Compressed" boxes
+    void UseCompressionClick();
+    void CompressExpandClick();
+    void ViewCompressedClick(QObject *sender);
+
     // Settings file
     void LoadDefaultSettings1Click();
     void SaveDefaultData1Click();
@@ -91,6 +96,10 @@ public:
     void StartTimingEvent();
     void Timer2Timer();
     QTimer *Timer2 = nullptr;
+
+    // Run controls and drag-and-drop runs
+    void RunBatchListClick(QObject *sender);
+    void CheckBox4Click();
 
     // Unmatched deletion
 
@@ -107,6 +116,8 @@ protected:
 
 private:
     void connectHandlers();
+    void connectRunControls();
+    void connectCompressionOptions();
     void bindFolderPickers();
     void installCursorHandlers();
     void copyHintsToStatusTips();

@@ -123,6 +123,8 @@ bool SaveSettings()
     ProfileFile profile(DosFs::resolveForWrite(dosPath));
     writeMisc(profile);
     writeCompression(profile, form);
+    // The keys written from here on carry the options that the caption refresh settles.
+    form->RunBatchListClick(form->CompressExpand);
     restoreLeftEdge(form);
     writeApplication(profile, form);
     writeGroup(profile, form, TOptionGroup::Report);

@@ -42,6 +42,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     bindFolderPickers();
     copyHintsToStatusTips();
     connectHandlers();
+    ConnectFilterControls();
     installCursorHandlers();
     qApp->installEventFilter(this);
     FormCreate();

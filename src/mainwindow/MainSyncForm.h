@@ -46,6 +46,20 @@ public:
     void RefreshFileListings();
     void UpdateExcludeList(QComboBox *excludeBox);
 
+    // Folder pickers and filter controls
+    void ConnectFilterControls();
+    void UseDatesFromToClick();
+    void UseDatesNoDaysClick();
+    void UseDatesAllClick();
+    void UseDateFromChange();
+    void UseDateToChange();
+    void PastDaysCountChange();
+    void TodayFromClick();
+    void SetSyncDateLabel();
+    void ExcludeStringChange();
+    // Set when the exclusion list drops down; a pick from it lists both panes again.
+    quint8 ExcludeDropDownFlag = 0;
+
     // Folder comparison
     void ClearDeltaButtonClick();
 

@@ -198,6 +198,7 @@ void LoadSettings(const QObject *sender)
     loadFileFilters(profile, form);
     LoadBatchHistory(profile, form);
     LoadExclusionHistory(profile, form);
+    form->ExcludeStringChange();
     LoadIncludeHistory(profile, form);
     loadOptions(profile, form, {"SortFileLists"});
     loadDeletion(profile, form);

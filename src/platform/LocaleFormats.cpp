@@ -134,6 +134,12 @@ int numberValue(const QString &digits)
     return value;
 }
 
+// Characters that mean something in a QLineEdit input mask.
+bool isMaskMeta(QChar c)
+{
+    return QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};").contains(c);
+}
+
 std::optional<QString> nonFiniteText(double value)
 {
     if (std::isnan(value))
@@ -196,7 +202,9 @@ QDate LocaleFormats::strToDate(const QString &text, bool *ok) const
     if (ok)
         *ok = false;
     const std::optional<QList<NumberGroup>> groups = numberGroups(text);
-    if (!groups || groups->size() < 2)
+    if (!groups)
+        return namedMonthDate(text, ok);
+    if (groups->size() < 2)
         return {};
     QString order = fieldOrder(m_shortDateFormat);
     if (groups->size() == 2)
@@ -219,6 +227,21 @@ QDate LocaleFormats::strToDate(const QString &text, bool *ok) const
         }
     }
     const QDate date(year, month, day);
+    if (ok)
+        *ok = date.isValid();
+    return date.isValid() ? date : QDate();
+}
+
+QDate LocaleFormats::namedMonthDate(const QString &text, bool *ok) const
+{
+    // Formats that name the month ("d MMM yyyy") are read by the locale itself.
+    if (!m_shortDateFormat.contains(QLatin1String("MMM")))
+        return {};
+    QDate date = m_locale.toDate(text.trimmed(), m_shortDateFormat);
+    if (!date.isValid())
+        return {};
+    if (!m_shortDateFormat.contains(QLatin1String("yyyy")))
+        date = QDate(fullYear(NumberGroup{date.year() % 100, 2}), date.month(), date.day());
     if (ok)
         *ok = date.isValid();
     return date.isValid() ? date : QDate();
@@ -264,6 +287,39 @@ QDateTime LocaleFormats::strToDateTime(const QString &text, bool *ok) const
     if (ok)
         *ok = true;
     return QDateTime(date, time);
+}
+
+QString LocaleFormats::shortDateMask() const
+{
+    QString mask;
+    bool quoted = false;
+    const QString &format = m_shortDateFormat;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (quoted || !QStringLiteral("dMy").contains(c)) {
+            if (c.isLetter())
+                return {}; // a field or a word the date text of digits cannot hold
+            if (isMaskMeta(c) || c.isLetterOrNumber())
+                mask.append(QLatin1Char('\\'));
+            mask.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        const bool fixed = (c == QLatin1Char('y')) ? (run == 2 || run == 4) : run == 2;
+        if (!fixed)
+            return {}; // one-or-two digits, or a month or day name
+        mask.append(QString(run, QLatin1Char('9')));
+        i += run;
+    }
+    return mask + QStringLiteral(";_");
 }
 
 QString LocaleFormats::formatFloat2(double value) const

@@ -36,11 +36,17 @@ public:
     // Reads a date written in the order of the short date format: day, month and year as
     // numbers with any separators between them; without a year the current year is taken.
     // A year of one or two digits is 1980-2079 (80-99 are 1980-1999, 00-79 are 2000-2079),
-    // which keeps every DOS date up to 2079 unambiguous. *ok is false for anything else.
+    // which keeps every DOS date up to 2079 unambiguous. A format that names the month
+    // ("d MMM yyyy") is read with its month names. *ok is false for anything else.
     QDate strToDate(const QString &text, bool *ok = nullptr) const;
     // A date as strToDate() reads it, optionally followed by a blank and a time
     // ("13:05", "1:05:09 PM").
     QDateTime strToDateTime(const QString &text, bool *ok = nullptr) const;
+
+    // An input mask that holds the whole short date ("99/99/9999;_" for "dd/MM/yyyy") when
+    // every field of the format has a fixed number of digits; empty otherwise, and the date
+    // edits then check what is typed against strToDate() instead.
+    QString shortDateMask() const;
 
     // Two decimals and thousands separators ("1,234.50"), as Format('%.2n').
     QString formatFloat2(double value) const;
@@ -49,6 +55,8 @@ public:
     QString formatGeneral(double value) const;
 
 private:
+    QDate namedMonthDate(const QString &text, bool *ok) const;
+
     QLocale m_locale;
     QString m_shortDateFormat;
     QString m_longTimeFormat;

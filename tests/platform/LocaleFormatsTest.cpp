@@ -131,7 +131,7 @@ TEST_F(LocaleFormatsTest, DayAndMonthAloneAreInTheCurrentYear)
 
 TEST_F(LocaleFormatsTest, EveryDosDateUpTo2079ReadsBackItsOwnText)
 {
-    for (const char *locale : {"en_US", "de_DE", "ja_JP", "hu_HU"}) {
+    for (const char *locale : {"en_US", "de_DE", "ja_JP", "hu_HU", "C", "en_GB", "fr_CA"}) {
         const LocaleFormats &formats = loadLocale(locale);
         for (QDate date(1980, 1, 1); date.year() < 2080; date = date.addDays(17)) {
             bool ok = false;
@@ -139,6 +139,24 @@ TEST_F(LocaleFormatsTest, EveryDosDateUpTo2079ReadsBackItsOwnText)
                 << locale << " " << formats.dateToStr(date).toStdString();
             ASSERT_TRUE(ok);
         }
+    }
+}
+
+// A date edit's mask holds the whole short date, or there is none and a validator checks it.
+TEST_F(LocaleFormatsTest, ShortDateMaskHoldsEveryFieldOfTheFormat)
+{
+    const struct
+    {
+        const char *locale;
+        const char *mask;
+    } cases[] = {
+        {"en_GB", "99/99/9999;_"}, {"de_DE", "99.99.99;_"}, {"ja_JP", "9999/99/99;_"},
+        {"en_US", ""},             {"C", ""},
+    };
+    for (const auto &c : cases) {
+        const LocaleFormats &formats = loadLocale(c.locale);
+        EXPECT_EQ(formats.shortDateMask(), QString::fromLatin1(c.mask))
+            << c.locale << " " << formats.shortDateFormat().toStdString();
     }
 }
 

@@ -4,6 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QSaveFile>
 
 #include <limits>
@@ -171,10 +177,26 @@ void ProfileFile::load()
     const QFileInfo info(m_hostPath);
     if (!info.exists())
         return;
-    QFile file(m_hostPath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        m_readError = info.isDir() ? QStringLiteral("%1 is a folder").arg(m_hostPath)
-                                   : file.errorString();
+    if (info.isDir()) {
+        m_readError = QStringLiteral("%1 is a folder").arg(m_hostPath);
+        return;
+    }
+    // Opened without blocking and read only when it is a regular file: a FIFO in its place
+    // would hang start-up, and a link to a device such as /dev/zero would fill the memory.
+    const int fd = ::open(QFile::encodeName(m_hostPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_readError = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                             : QStringLiteral("%1 is not a regular file").arg(m_hostPath);
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_readError = file.errorString();
         return;
     }
     const QByteArray bytes = file.readAll();

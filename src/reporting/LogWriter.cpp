@@ -1,5 +1,6 @@
 #include "reporting/LogWriter.h"
 
+#include "engine/FolderComparisonWorkList.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosPath.h"
@@ -74,12 +75,11 @@ bool columnOn(const QCheckBox *box)
     return !box->testAttribute(Qt::WA_ForceDisabled) && box->isChecked();
 }
 
+// The row the pair is working on, in the work list the run fills (the grid on the window is
+// only a view of it and may be empty).
 QString currentDeltaCell(int column)
 {
-    const QTableWidget *grid = MainSyncForm->TargetDeltaGrid;
-    const int row = grid->currentRow();
-    const QTableWidgetItem *item = row >= 0 ? grid->item(row, column) : nullptr;
-    return item ? item->text() : QString();
+    return DeltaWorkList.cell(DeltaWorkList.currentRow(), column);
 }
 
 void writePerFileLine(const QString &text)
@@ -87,11 +87,11 @@ void writePerFileLine(const QString &text)
     const TMainSyncForm *form = MainSyncForm;
     PerFileColumns columns;
     if (columnOn(form->ReportFileSizeCheck))
-        columns.size = currentDeltaCell(1);
+        columns.size = currentDeltaCell(dcSize);
     if (columnOn(form->ReportFileDateCheck))
-        columns.date = currentDeltaCell(2);
+        columns.date = currentDeltaCell(dcDateText);
     if (columnOn(form->ReportFileTimeCheck))
-        columns.time = currentDeltaCell(3);
+        columns.time = currentDeltaCell(dcTimeText);
     writeLine(PerFileLogLine(text, columns));
 }
 

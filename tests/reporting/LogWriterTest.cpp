@@ -1,5 +1,6 @@
 #include "support/app/AppWindows.h"
 
+#include "engine/FolderComparisonWorkList.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosAttributes.h"
@@ -116,15 +117,12 @@ TEST_F(LogWriterTest, EachCodeWritesItsLineWhileItsOptionIsOn)
     }
 }
 
-TEST_F(LogWriterTest, PerFileLinesTakeTheColumnsOfTheGridsCurrentRow)
+TEST_F(LogWriterTest, PerFileLinesTakeTheColumnsOfTheWorkListsCurrentRow)
 {
-    QTableWidget *grid = form->TargetDeltaGrid;
-    grid->setRowCount(2);
-    grid->setColumnCount(10);
-    const QStringList cells = {"B.TXT", "1234", "1/2/96", "10:00:00 AM"};
-    for (int column = 0; column < cells.size(); ++column)
-        grid->setItem(1, column, new QTableWidgetItem(cells[column]));
-    grid->setCurrentCell(1, 0);
+    DeltaWorkList.clear();
+    DeltaWorkList.append({"A.TXT", "1", "1/1/96", "9:00:00 AM", {}, {}, {}, {}, {}, {}});
+    DeltaWorkList.append({"B.TXT", "1234", "1/2/96", "10:00:00 AM", {}, {}, {}, {}, {}, {}});
+    DeltaWorkList.setCurrentRow(2);
     form->ReportAddedFilesCheck->setChecked(true);
     form->ReportFileSizeCheck->setChecked(true);
     form->ReportFileTimeCheck->setChecked(true);
@@ -135,6 +133,7 @@ TEST_F(LogWriterTest, PerFileLinesTakeTheColumnsOfTheGridsCurrentRow)
     WriteLog("     Add B.TXT", lcAdded);
     EXPECT_EQ(body(), QStringList{"     Add B.TXT " + kTab + kTab + "     1234" + kTab
                                   + " 10:00:00 AM"});
+    DeltaWorkList.clear();
 }
 
 TEST_F(LogWriterTest, HeadersAndFootersOfTheSyncLogAndThePreSyncReport)

@@ -20,6 +20,6 @@ kv_install_packages() {
 }
 
 kv_build() {
-  cmake -S "$KV_ROOT" -B "$KV_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake -S "$KV_ROOT" -B "$KV_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KV_CMAKE_ARGS:-} >/dev/null &&
     cmake --build "$KV_ROOT/build" -j"$(nproc)"
 }

@@ -20,6 +20,6 @@ std::optional<QString> StampTimeText(qint32 stamp);
 // What a stamp that forms no date says when it has to be read as one.
 inline const QString kInvalidStampText = QStringLiteral("Invalid argument to date encode");
 
-// Letter case of the ASCII letters only, as the original's names were compared.
+// Letter case of the ASCII letters only: names compare as DOS compared them.
 QString AsciiUpper(const QString &text);
 QString AsciiLower(const QString &text);

@@ -176,7 +176,7 @@ bool TMainSyncForm::eventFilter(QObject *watched, QEvent *event)
 void TMainSyncForm::computeWindowSizes()
 {
     FormWidth = qint16(MasterControlPanel->width() + 15);
-    // Rounding halves to even, as the original's Round did.
+    // Rounding halves to even keeps the window where the Windows version put it.
     CompactHeight = qint16(TabSet1->height() + Notebook1->height()
                            + std::lrint(MsgPanel->height() * 2.65));
     ExpandedHeight = qint16(CompactHeight + Notebook2->height() + TabSet2->height() + 2);

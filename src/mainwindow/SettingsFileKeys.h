@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Section names of the settings file, as the original program spelled them.
+// Section names of the settings file, spelled as the Windows version's files have them.
 namespace SettingsSection {
 
 inline const QString Misc = QStringLiteral("Misc Options");

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The program's text files are UTF-8; files written on the original platform are Windows-1252.
+// The program's text files are UTF-8; files the Windows version wrote are Windows-1252.
 
 // True when the bytes form valid UTF-8 (a leading byte order mark included).
 bool isValidUtf8(const QByteArray &bytes);

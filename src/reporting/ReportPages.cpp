@@ -170,7 +170,7 @@ qsizetype ReportPages::insertPosition(int page, const TReportLine &line)
 {
     const qsizetype count = m_models[page]->lineCount();
     if (line.IsFolder) {
-        // Folder lines go to the middle, halves rounded to even as the original did.
+        // Folder lines go to the middle, halves rounded to even, so they land where users saw them.
         return qsizetype(std::nearbyint(double(count) / 2.0));
     }
     if (page != rpUnMatched)

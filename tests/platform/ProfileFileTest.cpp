@@ -34,7 +34,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-// A settings file as the original program and the Windows profile functions wrote it:
+// A settings file as the Windows version and the Windows profile functions wrote it:
 // CR LF lines, Windows-1252 text, blanks in keys, backslashes in values.
 const QByteArray kOriginalSettings =
     "[Misc Options]\r\n"

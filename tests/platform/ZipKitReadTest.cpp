@@ -246,7 +246,7 @@ TEST_F(ZipKitRead, UnreadableArchivesGiveCodesNeverMinusOne)
         int result;
     } const cases[] = {
         {QByteArray(4000, '\x33'), true, ZipKit::zkTestFailed},
-        {QByteArray("PK\x05\x06 broken", 14), true, ZipKit::zkTestFailed},
+        {QByteArray("PK\x05\x06 broken"), true, ZipKit::zkTestFailed},
         {QByteArray(), false, ZipKit::zkNoAccess},
     };
     for (const Case &c : cases) {

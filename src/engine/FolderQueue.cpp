@@ -1,9 +1,14 @@
 #include "engine/FolderQueue.h"
 
+#include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosAttributes.h"
 #include "platform/DosFind.h"
+#include "platform/DosPath.h"
+
+#include <QFileInfo>
 
 TFolderQueue FolderQueue;
 
@@ -29,8 +34,16 @@ TFolderPair TFolderQueue::takeFirst()
     return m_pairs.takeFirst();
 }
 
-int AddSubFolderPairs(const QString &source, const QString &target,
-                      const std::function<void()> &onFolderQueued)
+namespace {
+
+QString realFolder(const QString &dosFolder)
+{
+    const QString host = DosFs::resolveForRead(dosFolder);
+    return host.isEmpty() ? QString() : QFileInfo(host).canonicalFilePath();
+}
+
+int addPairs(const QString &source, const QString &target, const QString &realTarget,
+             const std::function<void()> &onFolderQueued)
 {
     FolderQueue.append(source, target);
     // Read the folder's entries first, so the walk below does not hold a search open.
@@ -42,8 +55,18 @@ int AddSubFolderPairs(const QString &source, const QString &target,
          result == 0; result = finder.findNext(rec)) {
         if (rec.Name == QLatin1String(".") || rec.Name == QLatin1String(".."))
             continue;
-        if (rec.Attr & DosFs::faDirectory)
-            folders.append(rec.Name);
+        if (!(rec.Attr & DosFs::faDirectory))
+            continue;
+        // The target inside its source: entering it would copy the copies, one level deeper
+        // each run, and list the source's files for deletion.
+        if (!realTarget.isEmpty() && realFolder(base + rec.Name) == realTarget) {
+            ShowErrorMessage(
+                QStringLiteral("Target Folder Skipped:").leftJustified(26) + base + rec.Name,
+                ecLogOnly);
+            NoteRunFailure();
+            continue;
+        }
+        folders.append(rec.Name);
     }
     finder.close();
 
@@ -51,7 +74,8 @@ int AddSubFolderPairs(const QString &source, const QString &target,
     for (const QString &name : folders) {
         if (CheckForStop() > 0)
             return -1;
-        const int below = AddSubFolderPairs(base + name, AddBackslash(target) + name, onFolderQueued);
+        const int below = addPairs(base + name, AddBackslash(target) + name, realTarget,
+                                   onFolderQueued);
         if (below < 0)
             return -1;
         count += below + 1;
@@ -59,4 +83,12 @@ int AddSubFolderPairs(const QString &source, const QString &target,
             onFolderQueued();
     }
     return count;
+}
+
+} // namespace
+
+int AddSubFolderPairs(const QString &source, const QString &target,
+                      const std::function<void()> &onFolderQueued)
+{
+    return addPairs(source, target, realFolder(target), onFolderQueued);
 }

@@ -21,6 +21,7 @@
 #include "platform/Beep.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosNameFold.h"
+#include "platform/DosPath.h"
 #include "platform/ZipKit.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "reporting/LogWriter.h"
@@ -191,41 +192,79 @@ void setSorting(TMainSyncForm &form, bool sorted)
     form.TargetFileList->setSortingEnabled(sorted);
 }
 
-TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TFolderPair &pair)
+QString messageLabel(const char *label)
+{
+    return QString::fromLatin1(label).leftJustified(26);
+}
+
+// A pair the run could not do: its target tree stays as it is, and the run says so.
+TCopyResult passOver(const QString &text, const QString &target, int code = ecLogOnly)
+{
+    ShowErrorMessage(text, code);
+    keepTargetTree(target);
+    NoteRunFailure();
+    return cpOk;
+}
+
+bool driveGone(const QString &path)
+{
+    return !path.startsWith(QLatin1Char('\\')) && !driveRootExists(path);
+}
+
+TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TFolderPair &pair,
+                                  const QString &targetRoot)
 {
     if (form.PreFolderCount->text() != QLatin1String("0")) {
         form.FolderGauge->setValue(form.FolderGauge->value() + 1);
         addToCount(form.PreFolderCount, -1);
     }
+    for (const QString &folder : {pair.Source, pair.Target}) {
+        // An unplugged medium: nothing later in the queue can be right either.
+        if (driveGone(folder)) {
+            ShowErrorMessage(messageLabel("Drive Not Available:") + folder, ecLogOnly);
+            keepTargetTree(pair.Target);
+            StopLevel = slConfirmed;
+            return cpAbort;
+        }
+    }
     if (!DosFs::directoryExists(pair.Source))
-        return cpOk;
+        return passOver(messageLabel("Source Folder Not Found:") + pair.Source, pair.Target);
+    // Written through, a link below the target would put copies and deletions elsewhere.
+    const QString link = DosFs::firstLinkBelow(targetRoot, pair.Target);
+    if (!link.isEmpty())
+        return passOver(messageLabel("Folder Link Not Followed:") + link, link);
     FreeFileEntries(form.SourceFileList);
     if (!form.DirectoryListBox1->setDirectory(pair.Source)) {
         ShowErrorMessage(QStringLiteral("Cannot Change Folder: ") + pair.Source, ecMessage);
-        if (!form.DirectoryListBox1->setDirectory(pair.Source))
+        if (!form.DirectoryListBox1->setDirectory(pair.Source)) {
+            keepTargetTree(pair.Target);
+            NoteRunFailure();
             return cpOk;
+        }
     }
     QString error;
-    if (!form.BuildFileListing(form.DirectoryListBox1, &error)) {
-        ShowErrorMessage(error, ecMessage);
-        keepTargetTree(pair.Target);
-        return cpOk;
-    }
+    if (!form.BuildFileListing(form.DirectoryListBox1, &error))
+        return passOver(error, pair.Target, ecMessage);
     QCoreApplication::processEvents();
     showProgressTitle(form.TotalFileCount->text());
 
+    // Only a folder that is there under the exact name was collected as this pair's target.
+    const bool targetThere = DosFs::directoryExistsBelow(targetRoot, pair.Target)
+                             || !DosFs::namesBelow(targetRoot, pair.Target);
     // A folder without a file that passes is not synchronized: its target is not even made.
     if (form.SourceFileList->count() == 0) {
-        strikeUnMatchedFolder(pair.Target);
+        if (targetThere)
+            strikeUnMatchedFolder(pair.Target);
         return cpOk;
     }
-    if (!form.CreateDirectory(pair.Target, sender))
+    if (!form.CreateDirectory(pair.Target, sender, targetRoot))
         return cpOk;
     if (!moveFolderList(form.DirectoryListBox2, pair.Target))
         return cpOk;
     form.SourcePath->setText(form.SyncSource->text());
     form.TargetPath->setText(form.SyncTarget->text());
-    strikeUnMatchedFolder(pair.Target);
+    if (targetThere)
+        strikeUnMatchedFolder(pair.Target);
     return SynchronizeFolderPair(sender);
 }
 
@@ -299,7 +338,9 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     if (FolderQueue.isEmpty())
         return result;
     RunActive = true;
-    CollectUnmatchedFolders(FolderQueue.first().Target);
+    // The target folder of the item as the user chose it; what lies below it the run names.
+    QString targetRoot = FolderQueue.first().Target;
+    CollectUnmatchedFolders(targetRoot);
     while (!FolderQueue.isEmpty()) {
         if (CheckForStop() > 0) {
             FolderQueue.clear();
@@ -313,11 +354,13 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
                 return result;
             RemoveCreatedFolders();
             RunActive = true;
+            if (!FolderQueue.isEmpty())
+                targetRoot = FolderQueue.first().Target;
             if (FolderQueue.size() > 1)
-                CollectUnmatchedFolders(FolderQueue.first().Target);
+                CollectUnmatchedFolders(targetRoot);
             continue;
         }
-        result = synchronizeQueuedPair(form, sender, pair);
+        result = synchronizeQueuedPair(form, sender, pair, targetRoot);
         if (result == cpAbort) {
             FolderQueue.clear();
             return cpAbort;

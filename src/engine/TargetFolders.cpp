@@ -5,6 +5,7 @@
 #include "mainwindow/MainSyncForm.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosNameFold.h"
+#include "platform/DosPath.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
@@ -45,17 +46,25 @@ QString FolderToCreate(const QString &path)
     return folder;
 }
 
-bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender)
+bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender,
+                                    const QString &exactBelow)
 {
     const QString folder = FolderToCreate(path);
-    if (DosFs::directoryExists(folder))
+    // A folder named like another in a case only is another folder, where the medium keeps
+    // case apart: DIR never fills Dir.
+    const auto exists = [&] {
+        return exactBelow.isEmpty() || !DosFs::namesBelow(exactBelow, folder)
+                   ? DosFs::directoryExists(folder)
+                   : DosFs::directoryExistsBelow(exactBelow, folder);
+    };
+    if (exists())
         return true;
     try {
         QString parent = FolderPartOf(folder);
         if (parent.size() > 3) {
             if (parent.endsWith(kBackslash))
                 parent.chop(1);
-            if (CreateDirectory(parent, sender))
+            if (CreateDirectory(parent, sender, exactBelow))
                 DosFs::createDirectory(folder);
         } else {
             DosFs::createDirectory(folder);
@@ -65,7 +74,7 @@ bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender)
         return false;
     }
 
-    if (!DosFs::directoryExists(folder)) {
+    if (!exists()) {
         reportMissingFolder(folder);
         return false;
     }

@@ -64,7 +64,9 @@ public:
     void ClearDeltaButtonClick();
 
     // File copy and target folders
-    bool CreateDirectory(const QString &path, const QObject *sender);
+    // Below exactBelow (a run's target folder) every name is taken exactly as given.
+    bool CreateDirectory(const QString &path, const QObject *sender,
+                         const QString &exactBelow = {});
 
     // Log writer
     void UseLogFileCheckClick();

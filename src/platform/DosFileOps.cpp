@@ -178,6 +178,58 @@ bool renameFile(const QString &fromDosPath, const QString &toDosPath)
     return succeed();
 }
 
+bool directoryExistsBelow(const QString &rootDosPath, const QString &dosPath)
+{
+    const QString path = resolveBelow(rootDosPath, dosPath);
+    return !path.isEmpty() && Host::targetStatus(path).isDir;
+}
+
+QString firstLinkBelow(const QString &rootDosPath, const QString &dosPath)
+{
+    const std::optional<QStringList> names = namesBelow(rootDosPath, dosPath);
+    QString path = resolveForRead(rootDosPath);
+    if (!names || path.isEmpty())
+        return {};
+    QString dosFolder = rootDosPath;
+    while (dosFolder.size() > 3 && dosFolder.endsWith(QLatin1Char('\\')))
+        dosFolder.chop(1);
+    for (const QString &name : *names) {
+        path = Host::joinPath(path, name);
+        dosFolder = (dosFolder.endsWith(QLatin1Char('\\')) ? dosFolder : dosFolder + QLatin1Char('\\'))
+                    + name;
+        const Host::FileStatus status = Host::linkStatus(path);
+        if (!status.exists)
+            return {};
+        if (status.isLink)
+            return dosFolder;
+    }
+    return {};
+}
+
+bool folderKeepsCase(const QString &dosFolder)
+{
+    const QString folder = resolveForRead(dosFolder);
+    if (folder.isEmpty())
+        return true;
+    const Host::FolderEntries entries = Host::readFolder(folder);
+    for (const QString &name : entries.names) {
+        QString flipped = name;
+        for (QChar &c : flipped) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - 32);
+            else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        }
+        if (flipped == name)
+            continue;
+        // Two entries that differ only in case can only stand side by side where case counts.
+        if (entries.names.contains(flipped))
+            return true;
+        return !Host::linkStatus(Host::joinPath(folder, flipped)).exists;
+    }
+    return true;
+}
+
 qint64 fileSize(const QString &dosPath)
 {
     const QString path = resolveForRead(dosPath);

@@ -24,6 +24,16 @@ enum class ReadOnlyFiles { Refuse, Delete };
 bool deleteFileAsItIs(const QString &dosPath, ReadOnlyFiles readOnly);
 // Renames a file or folder; never replaces an existing target (80).
 bool renameFile(const QString &fromDosPath, const QString &toDosPath);
+// A folder below a root, every name below the root taken exactly (see resolveBelow).
+bool directoryExistsBelow(const QString &rootDosPath, const QString &dosPath);
+// The first name from below the root down to the path, in DOS form, that is a symbolic link
+// (names taken exactly); empty when there is none.
+QString firstLinkBelow(const QString &rootDosPath, const QString &dosPath);
+// Whether the file system of a folder keeps names that differ only in case apart: an entry
+// looked up with its case changed answers on FAT, exFAT and SMB media, and nothing on ext4.
+// A folder without a name to try is taken as keeping case.
+bool folderKeepsCase(const QString &dosFolder);
+
 qint64 fileSize(const QString &dosPath); // -1 when it is no file
 bool isSymLink(const QString &dosPath);
 

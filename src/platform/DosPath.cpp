@@ -176,6 +176,33 @@ QString resolveForWrite(const QString &dosPath)
     return resolve(dosPath, true);
 }
 
+std::optional<QStringList> namesBelow(const QString &rootDosPath, const QString &dosPath)
+{
+    const DosLocation root = locateDosPath(rootDosPath);
+    const DosLocation path = locateDosPath(dosPath);
+    if (!root.isValid() || !path.isValid() || root.hostRoot != path.hostRoot
+        || path.components.size() < root.components.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < root.components.size(); ++i) {
+        if (!SameDosName(root.components.at(i), path.components.at(i)))
+            return std::nullopt;
+    }
+    return path.components.mid(root.components.size());
+}
+
+QString resolveBelow(const QString &rootDosPath, const QString &dosPath)
+{
+    const std::optional<QStringList> names = namesBelow(rootDosPath, dosPath);
+    if (!names)
+        return {};
+    QString path = resolveForRead(rootDosPath);
+    if (path.isEmpty())
+        return {};
+    for (const QString &name : *names)
+        path = Host::joinPath(path, name);
+    return path;
+}
+
 QString toDosPath(const QString &hostPath)
 {
     if (!isHostPath(hostPath))

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // DOS paths (C:\DATA\FILE.TXT, \\SERVER\SHARE\DIR) and the host paths they stand for.
 namespace DosFs {
 
@@ -27,6 +29,16 @@ QString resolveForRead(const QString &dosPath);
 // Like resolveForRead for the folders, but the last name exactly as given, so that a write
 // or a deletion never reaches a file whose name differs only in case.
 QString resolveForWrite(const QString &dosPath);
+
+// The names of a DOS path below a folder, when it lies below that folder (compared by the folding
+// rule); nullopt when it does not. A trailing backslash is allowed on either.
+std::optional<QStringList> namesBelow(const QString &rootDosPath, const QString &dosPath);
+
+// The host path of a folder or file below a root: the root looked up as for reading, every
+// name below it exactly as given. A run's target folders belong to the source folder that
+// names them exactly; the file system alone decides whether another case answers. Empty
+// when the root cannot be resolved or the path is not below it.
+QString resolveBelow(const QString &rootDosPath, const QString &dosPath);
 
 // The DOS path of an absolute host path, by the drive whose folder is its longest prefix
 // (the first letter on a tie); empty when no drive maps it, when it is not absolute, or when

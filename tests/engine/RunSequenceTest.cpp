@@ -206,8 +206,10 @@ TEST_F(Run, VanishedSourceAndUncreatableTargetArePassedOver)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "a"});
     makeFile("C:\\SRC2\\B.TXT", {.content = "b"});
+    // A target below a file cannot be made; a drive that is gone ends the run instead.
+    makeFile("D:\\AFILE", {.content = "f"});
     FolderQueue.append("C:\\GONE", "D:\\GONE");
-    FolderQueue.append("C:\\SRC2", "X:\\NOWHERE");
+    FolderQueue.append("C:\\SRC2", "D:\\AFILE\\NOWHERE");
     FolderQueue.append("C:\\SRC", "D:\\DST");
     EXPECT_EQ(SynchronizeFolderQueue(form->SyncButton), cpOk);
     RunActive = false;
@@ -424,4 +426,68 @@ TEST_F(Run, DoneSaysWhenThereAreMessages)
     form->SyncButton->click();
     EXPECT_EQ(form->StatusPanel->text(), "Done: There are messages!");
     EXPECT_TRUE(exists("D:\\DST\\OLD.TXT"));
+}
+
+// A source that vanishes mid-run (a folder deleted, a medium unplugged) keeps every target
+// file: a vanished folder's pair is passed over with a message and counts as a failure; with
+// a whole drive gone the run ends as stopped.
+TEST_F(Run, ASourceThatVanishesMidRunKeepsItsTargetTree)
+{
+    enum class Gone { SourceFolder, SourceDrive, TargetDrive };
+    const struct {
+        Gone gone;
+        RunOutcome outcome;
+        const char *message;
+    } cases[] = {
+        {Gone::SourceFolder, RunOutcome::CompletedWithFailures, "Source Folder Not Found:"},
+        {Gone::SourceDrive, RunOutcome::Stopped, "Drive Not Available:"},
+        {Gone::TargetDrive, RunOutcome::Stopped, "Drive Not Available:"},
+    };
+    for (const auto &c : cases) {
+        const DriveTable table = app.drives().table();
+        makeFile("C:\\SRC\\FIRST.TXT", {.content = "first", .time = kNew});
+        makeFile("C:\\SRC\\PHOTOS\\P.JPG", {.content = "p", .time = kOld});
+        makeFile("D:\\DST\\PHOTOS\\P.JPG", {.content = "p", .time = kOld});
+        makeFile("D:\\DST\\PHOTOS\\ONLYHERE.JPG", {.content = "h", .time = kOld});
+        form->IncludeSubFolderOption->setChecked(true);
+        form->ListUnMatchedFiles->setChecked(true);
+        SetTag(form->DeleteUnmatched, -2);
+        form->DeleteUnmatched->setChecked(true);
+        SetTag(form->DeleteUnmatched, 0);
+        FileCopyFaults::Faults faults;
+        // The first copy of the run is the moment the medium goes.
+        faults.openSource = [&](const QString &) {
+            if (c.gone == Gone::SourceFolder) {
+                QDir(host("C:\\SRC\\PHOTOS")).removeRecursively();
+            } else {
+                DriveTable changed = table;
+                changed.removeDrive(c.gone == Gone::SourceDrive ? 'C' : 'D');
+                DriveTable::install(changed);
+            }
+            return 0;
+        };
+        {
+            FileCopyFaults::Scope scope(faults);
+            form->SyncButton->click();
+        }
+        DriveTable::install(table);
+
+        EXPECT_EQ(LastRunOutcome(), c.outcome) << c.message;
+        QFile kept(host("D:\\DST\\PHOTOS\\ONLYHERE.JPG"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.message;
+        EXPECT_EQ(kept.readAll(), "h");
+        EXPECT_TRUE(exists("D:\\DST\\PHOTOS\\P.JPG")) << c.message;
+        EXPECT_TRUE(reportNames(rpDeletions).isEmpty()) << c.message;
+        const QStringList log = runLines();
+        EXPECT_TRUE(log.join('\n').contains(c.message)) << c.message;
+        EXPECT_TRUE(log.last().startsWith(c.outcome == RunOutcome::Stopped
+                                              ? "Synchronization Stopped: "
+                                              : "Synchronization Completed: "))
+            << c.message;
+        QDir(host("C:\\SRC")).removeRecursively();
+        QDir(host("D:\\DST")).removeRecursively();
+        makeFolder("C:\\SRC");
+        makeFolder("D:\\DST");
+        showFolders("C:\\SRC", "D:\\DST");
+    }
 }

@@ -126,3 +126,61 @@ TEST_F(FilesKept, DeletingAHardLinkLeavesTheOtherNameAlone)
     EXPECT_EQ(UnattendedRun::tree(home("farm")),
               (Tree{{"old", "<dir>"}, {"old/deep.txt", "deep"}, {"snap.txt", "snapshot"}}));
 }
+
+// A run never writes into, lists or deletes through a link below its target folder: the link
+// is a clash with a message, and the run ends with failures.
+TEST_F(FilesKept, ALinkBelowTheTargetIsNeverFollowed)
+{
+    run.writeSettings(kReplicate, kListUnmatched);
+    const struct {
+        const char *link;   // below dst
+        const char *leadsTo; // below home
+    } cases[] = {
+        {"photos", "elsewhere"},  // outside both trees
+        {"photos", "src/other"},  // into the source
+    };
+    for (const auto &c : cases) {
+        for (const char *folder : {"src", "dst", "elsewhere"})
+            QDir(home(folder)).removeRecursively();
+        writeTestFile(home("src/photos/new.jpg"), "new");
+        writeTestFile(home("src/other/o.txt"), "other");
+        writeTestFile(home("elsewhere/mine.txt"), "mine");
+        QDir().mkpath(home("dst"));
+        ASSERT_TRUE(QFile::link(home(c.leadsTo), home("dst/") + c.link));
+        const Tree source = UnattendedRun::tree(home("src"));
+        const Tree elsewhere = UnattendedRun::tree(home("elsewhere"));
+
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 3) << c.leadsTo << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("src")), source) << c.leadsTo;
+        EXPECT_EQ(UnattendedRun::tree(home("elsewhere")), elsewhere) << c.leadsTo;
+        const Tree target = UnattendedRun::tree(home("dst"));
+        EXPECT_EQ(target.value("photos"), "-> " + QFile::encodeName(home(c.leadsTo))) << c.leadsTo;
+        EXPECT_TRUE(run.syncLog().contains("Folder Link Not Followed: C:\\dst\\photos")) << c.leadsTo;
+    }
+}
+
+// A target inside its source is never walked into: each run copies the source once, not the
+// copies of the copies, and deletes nothing of the source.
+TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
+{
+    run.writeSettings(kReplicate, kListUnmatched);
+    writeTestFile(home("src/a.txt"), "a");
+    writeTestFile(home("src/sub/b.txt"), "b");
+    writeTestFile(home("src/backup/a.txt"), "a");
+    for (int pass = 0; pass < 2; ++pass) {
+        const UnattendedRun::Result result =
+            run.run({home("src"), home("src/backup"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 3) << pass << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("src")),
+                  (Tree{{"a.txt", "a"},
+                        {"backup", "<dir>"},
+                        {"backup/a.txt", "a"},
+                        {"backup/sub", "<dir>"},
+                        {"backup/sub/b.txt", "b"},
+                        {"sub", "<dir>"},
+                        {"sub/b.txt", "b"}}))
+            << pass;
+        EXPECT_TRUE(run.syncLog().contains("Target Folder Skipped:    C:\\src\\backup")) << pass;
+    }
+}

@@ -101,6 +101,7 @@ void TMainSyncForm::connectHandlers()
             &TMainSyncForm::ClearDeltaButtonClick);
     connectRunControls();
     connectCompressionOptions();
+    connectReportWindowHandlers();
 }
 
 void TMainSyncForm::bindFolderPickers()

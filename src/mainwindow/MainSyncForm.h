@@ -76,6 +76,16 @@ public:
     void ReportLogOverwriteClick();
     void LogFileNameChange();
 
+    // Report window
+    void DisplayReportFormButtonClick();
+    void DisplayReportingForm1Click();
+    void UseReportFormClick();
+    void UseLogFileCheckKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void StatusPanelMouseUp(Qt::MouseButton button);
+    void TotFilesAddedMouseUp(Qt::MouseButton button);
+    void TotFilesUpdatedMouseUp(Qt::MouseButton button);
+    void connectReportWindowHandlers();
+
     // Folder archives and the ZIP kit's events
     void ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,
                            int attributes, qint32 dosDateTime);

@@ -112,6 +112,7 @@ void loadReportOptions(const ProfileFile &profile, TMainSyncForm *form)
                  "ReportUpdateFiles", "ReportAddedFiles", "ReportFileDate", "ReportFileTime",
                  "ReportFileSize", "ReportFileErrors", "ReportAppErrors", "ReportDirCreation",
                  "LogFileName", "PreReportFileName", "ListUnMatchedFiles", "UseReportForm"});
+    form->UseReportFormClick();
 }
 
 std::optional<QDate> storedDay(const ProfileFile &profile, const QString &key, qint32 defaultValue)

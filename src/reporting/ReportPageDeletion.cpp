@@ -23,24 +23,11 @@
 
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QListView>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-QList<qsizetype> selectedRows(const QListView *list)
-{
-    QList<qsizetype> rows;
-    for (const QItemSelectionRange &range : list->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.append(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
 
 void showStatus(const QString &text)
 {
@@ -220,8 +207,8 @@ void TReportForm1::Delete1Click(QObject *sender)
     const int page = TabbedNotebook1->currentIndex();
     if (!IsDeletablePage(page))
         return;
-    QListView *list = GetActiveReportList(page);
-    const QList<qsizetype> rows = selectedRows(list);
+    TTabListbox *list = GetActiveReportList(page);
+    const QList<qsizetype> rows = list->selectedRows();
     if (rows.isEmpty())
         return;
     ZipKit *kit = MainSyncForm->ZipControl;

@@ -2,6 +2,7 @@
 
 #include "engine/PathRoutines.h"
 #include "platform/DosPath.h"
+#include "reporting/ReportFile.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
 
@@ -56,8 +57,11 @@ bool namesAreUnique(const QString &dosPath)
 std::optional<DeletionTarget> targetFromText(const TReportLine &line, int page, bool archiveState)
 {
     const QString &text = line.Text;
-    if (text.size() >= kShownLineLength || text.count(QChar(9)) != 3)
+    // A saved line stands for a line break by a substitute; what it named is not known.
+    if (text.size() >= kShownLineLength || text.count(QChar(9)) != 3
+        || text.contains(kLineBreakSubstitute)) {
         return std::nullopt;
+    }
     DeletionTarget target;
     target.name = GetTabField(text, fnName);
     target.size = GetTabField(text, fnSize);

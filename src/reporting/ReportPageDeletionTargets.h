@@ -29,9 +29,10 @@ bool KeepsItsValues(const TReportLine &line);
 // A line made by the program keeps the exact values it was made from; those name the target.
 // A line that keeps none (read back from a saved report) is trusted only when its text
 // fields name one thing beyond doubt: the text is whole, rebuilds exactly from the fields
-// (so no blank was lost around the name), and every name of its path matches exactly one
-// entry of its folder, even when case and surrounding blanks are ignored. An archive entry
-// also needs a name that is no mask. nullopt: the line must not be acted on.
+// (so no blank was lost around the name), holds no substitute for a line break, and every
+// name of its path matches exactly one entry of its folder, even when case and surrounding
+// blanks are ignored. An archive entry also needs a name that is no mask.
+// nullopt: the line must not be acted on.
 std::optional<DeletionTarget> DeletionTargetOf(const TReportLine &line, int page,
                                                bool archiveState);
 

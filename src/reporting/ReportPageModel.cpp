@@ -33,9 +33,11 @@ void ReportPageModel::insertLine(qsizetype row, TReportLine line)
         row = m_lines.size();
     const QString key = exactKey(line);
     const QString folded = foldAsciiCase(line.Text);
+    const bool keepsValues = keepsValuesOf(line);
     beginInsertRows({}, int(row), int(row));
     ReportLineStore::Handle handle = m_lines.insert(row, std::move(line));
-    m_byExactKey.insert(key, handle);
+    if (keepsValues)
+        m_byExactKey.insert(key, handle);
     m_byFoldedText.insert(folded, handle);
     endInsertRows();
 }
@@ -72,6 +74,21 @@ void ReportPageModel::clear()
     endResetModel();
 }
 
+void ReportPageModel::replaceWithTexts(const QStringList &texts)
+{
+    beginResetModel();
+    m_lines.clear();
+    m_byExactKey.clear();
+    m_byFoldedText.clear();
+    m_byFoldedText.reserve(texts.size());
+    for (const QString &text : texts) {
+        TReportLine line;
+        line.Text = text;
+        m_byFoldedText.insert(foldAsciiCase(text), m_lines.insert(m_lines.size(), std::move(line)));
+    }
+    endResetModel();
+}
+
 qsizetype ReportPageModel::findLine(const TReportLine &wanted) const
 {
     const qsizetype exact = firstOf(m_byExactKey.values(exactKey(wanted)));
@@ -88,6 +105,12 @@ bool ReportPageModel::containsTextIgnoringCase(const QString &text) const
 QString ReportPageModel::foldAsciiCase(const QString &text)
 {
     return FoldDosName(text);
+}
+
+// Lines read back from a saved report keep no values; they are found by their text alone.
+bool ReportPageModel::keepsValuesOf(const TReportLine &line)
+{
+    return !line.Name.isEmpty() || !line.Folder.isEmpty();
 }
 
 QString ReportPageModel::exactKey(const TReportLine &line)
@@ -111,6 +134,7 @@ qsizetype ReportPageModel::firstOf(const QList<ReportLineStore::Handle> &handles
 void ReportPageModel::unindex(ReportLineStore::Handle handle)
 {
     const TReportLine &line = ReportLineStore::lineOf(handle);
-    m_byExactKey.remove(exactKey(line), handle);
+    if (keepsValuesOf(line))
+        m_byExactKey.remove(exactKey(line), handle);
     m_byFoldedText.remove(foldAsciiCase(line.Text), handle);
 }

@@ -28,6 +28,8 @@ public:
     // Removes every line the predicate picks; answers how many went.
     qsizetype removeLinesIf(const std::function<bool(const TReportLine &)> &picked);
     void clear();
+    // Puts these lines, text only, in place of all lines, in one reset of the model.
+    void replaceWithTexts(const QStringList &texts);
 
     // The first line made from exactly these values, else the first whose text matches
     // without regard to ASCII case; -1 when there is none.
@@ -38,6 +40,7 @@ public:
 
 private:
     static QString exactKey(const TReportLine &line);
+    static bool keepsValuesOf(const TReportLine &line);
     qsizetype firstOf(const QList<ReportLineStore::Handle> &handles) const;
     void unindex(ReportLineStore::Handle handle);
 

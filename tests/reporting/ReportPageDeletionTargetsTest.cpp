@@ -1,6 +1,7 @@
 // What a report line names for deletion, without a window.
 #include "support/TempDrives.h"
 
+#include "reporting/ReportFile.h"
 #include "reporting/ReportPageDeletionTargets.h"
 #include "reporting/ReportPages.h"
 
@@ -89,6 +90,8 @@ TEST_F(ReportPageDeletionTargetsTest, ATextAloneIsTakenOnlyBeyondDoubt)
     make("C:\\T\\OLD\\IN.TXT");
     const QString longFolder = "C:\\T\\" + QString(240, 'F') + "\\";
     make(longFolder + "L.TXT");
+    const QString substituted = QString("A") + kLineBreakSubstitute + "B.TXT";
+    make("C:\\T\\" + substituted);
 
     const struct {
         const char *what;
@@ -105,6 +108,7 @@ TEST_F(ReportPageDeletionTargetsTest, ATextAloneIsTakenOnlyBeyondDoubt)
         {"a trailing blank that could be lost", textOnly("TWIN.TXT", "C:\\T\\"), false, ""},
         {"a text in other letter case", textOnly("mixed.txt", "C:\\t\\"), false, ""},
         {"a line cut at its length", textOnly("L.TXT", longFolder), false, ""},
+        {"a line break given as its substitute", textOnly(substituted, "C:\\T\\"), false, ""},
         {"a file that is not there", textOnly("NONE.TXT", "C:\\T\\"), false, ""},
         {"an archive entry of a plain folder", textOnly("E.TXT", "C:\\T\\OLD\\"), true,
          "C:\\T\\OLD\\E.TXT"},

@@ -78,18 +78,13 @@ void SetArchiveEntryHandler(ArchiveEntryHandler handler)
     entryHandler() = std::move(handler);
 }
 
-QStringList ArchiveListMasks(const QString &includeText)
-{
-    QStringList masks = includeText.split(QLatin1Char(';'));
-    // What follows the last ";" is not closed and so is no mask.
-    masks.removeLast();
-    return masks;
-}
-
 void ShowArchiveListing(int side)
 {
     TMainSyncForm *form = MainSyncForm;
     ZipKit *kit = form->ZipControl;
+    // A listing would take the kit from the work it is doing; the pane stays as it is.
+    if (kit->Busy())
+        return;
     ArchiveBytesListed = 0;
     kit->setTag(side);
     kit->setZipFileName(FolderArchiveName(side));
@@ -113,8 +108,14 @@ int BuildArchiveListing(QListWidget *list)
 {
     TMainSyncForm *form = MainSyncForm;
     ZipKit *kit = form->ZipControl;
+    if (kit->Busy())
+        return list->count();
     emptyFileList(list);
-    kit->setFilesToProcess(ArchiveListMasks(closedIncludeText(form)));
+    // The masks of a listing from disk, whole: an entry hidden here but listed from disk on the
+    // other side would look unmatched there.
+    const QStringList masks = ListingIncludeMasks(*form);
+    closedIncludeText(form);
+    kit->setFilesToProcess(masks);
 
     const int entries = kit->CountEntries();
     if (entries > kEntriesNamedInStatus)

@@ -21,15 +21,12 @@ using ArchiveEntryHandler =
 // Until a handler is installed no entry reaches a list. An empty function removes it.
 void SetArchiveEntryHandler(ArchiveEntryHandler handler);
 
-// The masks of an include text: each piece that ends with ";", in order and as typed; an
-// empty piece is an empty mask, which the kit takes for every entry.
-QStringList ArchiveListMasks(const QString &includeText);
-
 // Lists the archive of the side's folder into the side's file list, in archive view.
 void ShowArchiveListing(int side);
 
 // Lists the kit's current archive (ZipFileName) into list, the file list of the side in the
-// kit's Tag, through the include masks and the listing's filter; returns the list's count.
+// kit's Tag, through the masks a listing from disk takes and the listing's filter; returns
+// the list's count. Lists nothing while the kit is busy with another operation.
 int BuildArchiveListing(QListWidget *list);
 
 // One entry of a running listing, as the kit gives it: the bare name goes to the listing's

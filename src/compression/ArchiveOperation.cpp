@@ -1,7 +1,10 @@
 #include "compression/ArchiveOperation.h"
 
+#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/ZipKit.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,14 @@ void prepareKit(TMainSyncForm *form)
     kit->setClearDisks(false);
     kit->setIncludeVolumeLabel(false);
     kit->setOverwrite(ZipKit::xowAlways);
+    // A read-only archive or file is replaced only as the file copy would replace it.
+    kit->setReplaceReadOnly(form->CheckReadOnly->isChecked());
+}
+
+// The file an item names: a source path as given, or an entry's file in the folder.
+QString failedPath(int mode, const QString &item)
+{
+    return mode == kCompress ? item : AddBackslash(MainSyncForm->ZipControl->ExtractDirectory()) + item;
 }
 
 void resetProgress(TMainSyncForm *form)
@@ -49,26 +60,42 @@ void resetProgress(TMainSyncForm *form)
 
 } // namespace
 
-TArchiveOutcome RunArchiveOperation(int mode)
+QString ArchiveFailureLine(int mode, const QString &path)
+{
+    const QString label = mode == kCompress ? QStringLiteral("Not Compressed:")
+                                            : QStringLiteral("Not Expanded:");
+    return label.leftJustified(26, QLatin1Char(' ')) + path;
+}
+
+TArchiveOutcome RunArchiveOperation(int mode, int *code)
 {
     TMainSyncForm *form = MainSyncForm;
     ZipKit *kit = form->ZipControl;
     prepareKit(form);
     resetProgress(form);
 
+    int result = ZipKit::zkOk;
     TArchiveOutcome outcome = aoOk;
     if (mode == kCompress) {
         kit->setIncludeHiddenFiles(form->ReplicateFolders->isChecked()
                                    || form->CheckHidden->isChecked());
         kit->setCompression(compressionLevel(form->CompressionSpeed->itemIndex()));
-        outcome = ReportArchiveResult(kit->AddFiles(ZipKit::xpmUpdate),
-                                      QStringLiteral("compressing"));
+        result = kit->AddFiles(ZipKit::xpmUpdate);
+        outcome = ReportArchiveResult(result, QStringLiteral("compressing"));
     } else if (mode == kExpand) {
-        outcome = ReportArchiveResult(kit->ExtractFiles(ZipKit::xpmUpdate),
-                                      QStringLiteral("expanding"));
+        result = kit->ExtractFiles(ZipKit::xpmUpdate);
+        outcome = ReportArchiveResult(result, QStringLiteral("expanding"));
+    }
+    if (mode == kCompress || mode == kExpand) {
+        // What the kit passed over or could not do is never left unsaid.
+        for (const QString &item : kit->FailedItems())
+            AddReportItem({}, {}, {}, {}, ArchiveFailureLine(mode, failedPath(mode, item)),
+                          rpMessages);
     }
 
     form->CompressionMessage->hide();
+    if (code)
+        *code = result;
     return outcome;
 }
 

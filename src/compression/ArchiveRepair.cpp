@@ -29,14 +29,27 @@ void tellArchiveState(TMainSyncForm *form, const QString &state)
                                          DialogService::Ok, form);
 }
 
+// A repair that could not keep every entry: the user learns what is missing and where the
+// damaged original is, which is then the only copy of what the repair left out.
+void tellLosses(TMainSyncForm *form, const QStringList &lost, const QString &kept)
+{
+    DialogService::instance().messageBox(RepairLossText(form->ZipControl->ZipFileName(), lost, kept),
+                                         QStringLiteral("Information"),
+                                         DialogService::MessageKind::Warning, DialogService::Ok,
+                                         form);
+}
+
 void repairArchive(TMainSyncForm *form, const QString &hostPath)
 {
     ZipKit *kit = form->ZipControl;
     // The program names files in DOS form; a file no drive maps keeps its host path.
     const QString dosPath = DosFs::toDosPath(hostPath);
     kit->setZipFileName(dosPath.isEmpty() ? hostPath : dosPath);
+    kit->setReplaceReadOnly(form->CheckReadOnly->isChecked());
     const int result = kit->FixArchive(true);
-    if (result == ZipKit::zkOk)
+    if (result == ZipKit::zkRepairedWithLosses)
+        tellLosses(form, kit->LostEntries(), kit->KeptArchive());
+    else if (result == ZipKit::zkOk)
         tellArchiveState(form, QStringLiteral(" is fine."));
     else if (result == ZipKit::zkTooCorrupt)
         tellArchiveState(form, QStringLiteral(" is too corrupt to be repaired."));
@@ -46,6 +59,26 @@ void repairArchive(TMainSyncForm *form, const QString &hostPath)
 }
 
 } // namespace
+
+QString RepairLossText(const QString &archive, const QStringList &lost, const QString &kept)
+{
+    QStringList named;
+    bool unknown = false;
+    for (const QString &name : lost) {
+        if (name == QLatin1String("?"))
+            unknown = true;
+        else
+            named.append(name);
+    }
+    QString text = QStringLiteral("Compressed file: ") + archive
+                   + QStringLiteral(" was repaired, but not every file could be saved.");
+    if (!named.isEmpty())
+        text += QStringLiteral(" Lost: ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (unknown)
+        text += QStringLiteral(" Files after the damaged part could not be named.");
+    text += QStringLiteral(" The damaged original is kept as ") + kept + QLatin1Char('.');
+    return text;
+}
 
 void FixCompressedFile()
 {

@@ -90,12 +90,17 @@ void TMainSyncForm::ZipControlFixing(const QString &name)
     CheckForStop();
 }
 
-void TMainSyncForm::ZipControlPwdQuery(const QString &name)
+void TMainSyncForm::ZipControlPwdQuery(const QString &name, QString *, ZipKit::PwdAnswer *answer)
 {
-    // No password is asked for or handed back: Ignore lets the kit go on without the entry,
-    // Abort stops the operation at its next event without the stop question.
+    // No password is asked for or handed back: Ignore lets the kit go on without the entry.
+    // Abort ends the archive call at once, also on its last entry, where no later event would
+    // see a stop; the run goes on. Without an answer to give, the next poll stops the call.
     const QString text = QStringLiteral("File (") + ZipKitNames::bareName(name)
                          + QStringLiteral(") cannot be accessed.  Password is incorrect!");
-    if (ShowErrorMessage(text, ecAbortIgnore) == DialogService::idAbort)
+    if (ShowErrorMessage(text, ecAbortIgnore) != DialogService::idAbort)
+        return;
+    if (answer)
+        *answer = ZipKit::pqAbort;
+    else
         StopLevel = slSilent;
 }

@@ -125,7 +125,6 @@ private:
     bool listMask(const QString &mask, QString *error);
     bool takeEntry(const TSearchRec &entry, QString *error);
     std::optional<qint32> checkedStamp(const TSearchRec &entry) const;
-    QStringList masks();
     void finish();
 
     TMainSyncForm &m_form;
@@ -146,6 +145,9 @@ FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
 
 bool FolderListing::run(QString *error)
 {
+    // While the kit works on an archive, the panes hold what that work was decided on.
+    if (m_form.ZipControl->Busy())
+        return true;
     prepare();
     if (showsArchive()) {
         finish();
@@ -200,7 +202,7 @@ bool FolderListing::fill(QString *error)
         m_form.StatusMsg(QStringLiteral("Synchronizing folder: ") + AsciiUpper(folderName));
     }
 
-    const QStringList maskList = masks();
+    const QStringList maskList = ListingIncludeMasks(m_form);
     // A folder list that shows no folder yet has nothing to list.
     if (m_shownFolder.isEmpty())
         return true;
@@ -210,17 +212,6 @@ bool FolderListing::fill(QString *error)
             return false;
     }
     return true;
-}
-
-QStringList FolderListing::masks()
-{
-    QComboBox *include = m_form.IncludeString;
-    if (include->currentText().isEmpty())
-        include->setEditText(kAllFiles);
-    if (m_form.ReplicateFolders->isChecked())
-        return {kAllFiles};
-    include->setEditText(RemoveSpaces(include->currentText()));
-    return IncludeMasks(include->currentText());
 }
 
 bool FolderListing::listMask(const QString &mask, QString *error)
@@ -325,6 +316,17 @@ void FolderListing::finish()
 }
 
 } // namespace
+
+QStringList ListingIncludeMasks(TMainSyncForm &form)
+{
+    QComboBox *include = form.IncludeString;
+    if (include->currentText().isEmpty())
+        include->setEditText(kAllFiles);
+    if (form.ReplicateFolders->isChecked())
+        return {kAllFiles};
+    include->setEditText(RemoveSpaces(include->currentText()));
+    return IncludeMasks(include->currentText());
+}
 
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form)
 {

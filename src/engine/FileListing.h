@@ -19,3 +19,8 @@ bool AddFileEntry(const QString &name, const QString &folder, TListSide side, qi
 
 // The filter options as the main window's controls hold them now.
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form);
+
+// The masks every listing of a pane takes, of a folder and of an archive alike: "*.*" while
+// "Replicate Folders" is on, else the include field's masks (an empty field becomes "*.*" and
+// blanks are dropped, as the field then shows).
+QStringList ListingIncludeMasks(TMainSyncForm &form);

@@ -8,11 +8,13 @@
 #include "engine/FolderComparison.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosTime.h"
+#include "platform/DosNameFold.h"
 #include "platform/LocaleFormats.h"
 #include "platform/ZipKit.h"
 #include "platform/widgets/DirectoryListBox.h"
@@ -20,6 +22,8 @@
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -39,6 +43,7 @@ struct PairContext
     QString targetFolder;
     qint64 byteTotal = 0;
     int gauge = 0;
+    QHash<QString, qsizetype> queued; // name handed to the archive -> its row
 };
 
 bool compressing(const PairContext &pair)
@@ -164,6 +169,15 @@ void recordDoneRow(TMainSyncForm &form, const PairContext &pair, qsizetype row, 
         addToLabel(form.TotFilesAdded, 1);
 }
 
+// The kit is told the name literally; the run remembers which row it stands for.
+void queueForArchive(TMainSyncForm &form, PairContext &pair, const QString &item, qsizetype row)
+{
+    QStringList files = form.ZipControl->FilesToProcess();
+    files.append(item);
+    form.ZipControl->setFilesToProcess(files);
+    pair.queued.insert(item, row);
+}
+
 TCopyResult processRow(TMainSyncForm &form, PairContext &pair, qsizetype row, qint64 size)
 {
     const QString name = DeltaWorkList.cell(row, dcFileName);
@@ -173,19 +187,13 @@ TCopyResult processRow(TMainSyncForm &form, PairContext &pair, qsizetype row, qi
     switch (pair.mode) {
     case PairMode::Compress: {
         const TCopyResult access = CheckFileAccess(path, 0);
-        if (access == cpOk) {
-            QStringList files = form.ZipControl->FilesToProcess();
-            files.append(DeltaWorkList.cell(row, dcSourceFolder) + name);
-            form.ZipControl->setFilesToProcess(files);
-        }
+        if (access == cpOk)
+            queueForArchive(form, pair, DeltaWorkList.cell(row, dcSourceFolder) + name, row);
         return access;
     }
-    case PairMode::Expand: {
-        QStringList files = form.ZipControl->FilesToProcess();
-        files.append(name);
-        form.ZipControl->setFilesToProcess(files);
+    case PairMode::Expand:
+        queueForArchive(form, pair, name, row);
         return cpOk;
-    }
     case PairMode::Copy:
         break;
     }
@@ -233,7 +241,9 @@ RowsEnd processRows(TMainSyncForm &form, PairContext &pair)
 
         const TFileAction action = GetFileAction(row);
         if (action != acSkip) {
-            if (compressing(pair) && form.ZipControl->ZipFileName() == pair.sourceFolder + name)
+            // The folder's own archive is never handed to itself.
+            if (compressing(pair)
+                && SameDosName(form.ZipControl->ZipFileName(), pair.sourceFolder + name))
                 continue;
             switch (processRow(form, pair, row, size)) {
             case cpOk:
@@ -254,22 +264,67 @@ RowsEnd processRows(TMainSyncForm &form, PairContext &pair)
     return RowsEnd::Done;
 }
 
-void runArchiveWork(TMainSyncForm &form, const PairContext &pair)
+// Rows handed to the archive were logged and counted when they were queued; those whose files
+// did not get there are told apart now, and the run does not pass as clean.
+void recordArchiveFailures(TMainSyncForm &form, const PairContext &pair, int mode,
+                           const QStringList &failed, bool listOnMessages)
 {
-    if (!compressing(pair) || form.ZipControl->FilesToProcess().isEmpty()) {
-        form.CompressionMessage->hide();
-        return;
+    for (const QString &item : failed) {
+        const auto found = pair.queued.constFind(item);
+        if (found == pair.queued.constEnd())
+            continue;
+        const qsizetype row = found.value();
+        const QString path = mode == 1 ? item : pair.targetFolder + item;
+        const QString line = ArchiveFailureLine(mode, path);
+        WriteLog(line, lcLine);
+        if (listOnMessages)
+            AddReportItem({}, {}, {}, {}, line, rpMessages);
+        QLabel *counter = DeltaWorkList.cell(row, dcReason) == kNoMatch ? form.TotFilesAdded
+                                                                         : form.TotFilesUpdated;
+        addToLabel(counter, -1);
+        NoteRunFailure();
     }
-    if (pair.mode == PairMode::Compress) {
-        RunArchiveOperation(1);
+}
+
+TCopyResult runArchiveWork(TMainSyncForm &form, const PairContext &pair)
+{
+    ZipKit *kit = form.ZipControl;
+    if (!compressing(pair) || kit->FilesToProcess().isEmpty()) {
+        form.CompressionMessage->hide();
+        return cpOk;
+    }
+    const int mode = pair.mode == PairMode::Compress ? 1 : 2;
+    if (StopLevel > 0) {
+        // A confirmed stop: the queued names never reach the kit, which would clear the
+        // stop's abort flag as every operation does when it starts.
+        const QStringList queued = kit->FilesToProcess();
+        kit->setFilesToProcess({});
+        ReportArchiveResult(ZipKit::zkAborted, mode == 1 ? QStringLiteral("compressing")
+                                                         : QStringLiteral("expanding"));
+        recordArchiveFailures(form, pair, mode, queued, true);
+        form.CompressionMessage->hide();
+        return cpAbort;
+    }
+    int code = ZipKit::zkOk;
+    TArchiveOutcome outcome = aoOk;
+    if (mode == 1) {
+        outcome = RunArchiveOperation(1, &code);
         const qint64 freeSpace = DosFs::diskFree(DriveNumber(pair.targetFolder));
         TargetFreeSpace = freeSpace;
         form.TDriveSpaceValue->setText(FormatByteSize(freeSpace));
         form.RemainingTargetSpace->setText(form.TDriveSpaceValue->text());
-        return;
+    } else {
+        kit->setExtractDirectory(form.DirectoryListBox2->directory());
+        outcome = RunArchiveOperation(2, &code);
     }
-    form.ZipControl->setExtractDirectory(form.DirectoryListBox2->directory());
-    RunArchiveOperation(2);
+    recordArchiveFailures(form, pair, mode, kit->FailedItems(), false);
+    if (outcome == aoError)
+        NoteRunFailure();
+    // A full disk ends the run, as it does during a copy; so does a stop confirmed inside the
+    // call (Abort in the password question ends only the call).
+    if (code == ZipKit::zkDiskFull || StopLevel > 0)
+        return cpAbort;
+    return cpOk;
 }
 
 void endPair(TMainSyncForm &form)
@@ -345,8 +400,8 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     const RowsEnd end = processRows(form, pair);
     if (end == RowsEnd::Abort)
         result = cpAbort;
-    if (end != RowsEnd::SkipFolder)
-        runArchiveWork(form, pair);
+    if (end != RowsEnd::SkipFolder && runArchiveWork(form, pair) == cpAbort)
+        result = cpAbort;
     endPair(form);
     return result;
 }

@@ -2,12 +2,12 @@
 
 #include "engine/FileCopy.h"
 #include "platform/ScreenCursor.h"
+#include "platform/ZipKit.h"
 #include "ui_MainSyncForm.h"
 
 #include <QMainWindow>
 
 class QTimer;
-class ZipKit;
 
 // The main window. It is declared once here; each subsystem defines the handlers it owns in
 // its own files.
@@ -101,7 +101,8 @@ public:
                            int attributes, qint32 dosDateTime);
     void ZipControlDeleting(const QString &name);
     void ZipControlFixing(const QString &name);
-    void ZipControlPwdQuery(const QString &name);
+    void ZipControlPwdQuery(const QString &name, QString *password = nullptr,
+                            ZipKit::PwdAnswer *answer = nullptr);
 
     // Compression options and the "View Compressed" boxes
     void UseCompressionClick();

@@ -10,6 +10,8 @@ using ZipKitPrivate::EntryInfo;
 
 namespace {
 
+constexpr int kReadOnly = 0x01;
+
 ZipKit::PathResolver &installedResolver()
 {
     static ZipKit::PathResolver resolver;
@@ -28,7 +30,6 @@ ZipKit::AttributeWriter &installedWriter()
     return writer;
 }
 
-constexpr int kReadOnly = 0x01;
 constexpr int kHidden = 0x02;
 constexpr int kArchive = 0x20;
 constexpr QFile::Permissions kWriteBits =
@@ -117,8 +118,10 @@ bool ZipKit::applyAttributes(const QString &hostPath, int attributes)
 
 void ZipKit::setCompression(int level)
 {
-    m_compression = qBound(0, level, 9);
+    if (!m_busy)
+        m_compression = qBound(0, level, 9);
 }
+
 
 QString ZipKit::MakeRelativePath(const QString &path, const QString &base)
 {
@@ -131,8 +134,32 @@ void ZipKit::beginOperation(bool takesItems)
     m_result = zkOk;
     m_queriedPassword.clear();
     m_items = m_filesToProcess;
+    m_itemFailed = QList<bool>(m_items.size(), false);
+    m_failedItems.clear();
+    m_failedEntryNames.clear();
+    m_lostEntries.clear();
+    m_keptArchive.clear();
     if (takesItems)
         m_filesToProcess.clear();
+}
+
+void ZipKit::failItem(qsizetype item)
+{
+    if (item >= 0 && item < m_itemFailed.size())
+        m_itemFailed[item] = true;
+}
+
+void ZipKit::failAllItems()
+{
+    m_itemFailed.fill(true);
+}
+
+int ZipKit::checkReplaceable(const QString &hostPath) const
+{
+    // The rule of the file copy: read-only stays read-only unless the user allowed otherwise.
+    if (m_replaceReadOnly || !QFileInfo::exists(hostPath))
+        return zkOk;
+    return (attributesOf(hostPath) & kReadOnly) ? int(zkNoAccess) : int(zkOk);
 }
 
 void ZipKit::noteFailure(int code)
@@ -197,7 +224,7 @@ int ZipKit::passwordFor(const QString &name, int attempt, QByteArray *password)
     QString given;
     PwdAnswer answer = pqIgnore;
     emit PwdQuery(ZipKitNames::eventName(name), &given, &answer);
-    if (answer == pqAbort) {
+    if (answer == pqAbort || m_abortRequested) {
         m_abortRequested = true;
         return zkAborted;
     }
@@ -243,6 +270,9 @@ bool ZipKit::reportProgress(const EntryInfo &entry, qint64 done, int *lastPercen
 
 int ZipKit::ListArchive()
 {
+    if (m_busy)
+        return zkBusy;
+    const Running running(this);
     beginOperation(true);
     if (m_zipFileName.isEmpty())
         return zkCannotStart;
@@ -254,7 +284,12 @@ int ZipKit::ListArchive()
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryInfo entry;
-        if (!readMatchingEntry(archive, i, &entry))
+        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry)) {
+            noteFailure(zkTestFailed);
+            continue;
+        }
+        // The user's masks, as the include field gives them.
+        if (entry.folder || !ZipKitNames::matchesAnyMask(entry.name, m_items))
             continue;
         listed = true;
         emit Listing(ZipKitNames::eventName(entry.name), entry.size, entry.compressedSize,
@@ -268,17 +303,11 @@ int ZipKit::ListArchive()
     return m_result;
 }
 
-bool ZipKit::readMatchingEntry(zip *archive, qint64 index, EntryInfo *entry)
-{
-    if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(index), entry)) {
-        noteFailure(zkTestFailed);
-        return false;
-    }
-    return !entry->folder && ZipKitNames::matchesAnyItem(entry->name, m_items);
-}
-
 int ZipKit::CountEntries()
 {
+    if (m_busy)
+        return 0;
+    const Running running(this);
     beginOperation(false);
     if (m_zipFileName.isEmpty())
         return 0;
@@ -298,30 +327,37 @@ int ZipKit::CountEntries()
 
 int ZipKit::DeleteFiles()
 {
+    if (m_busy)
+        return zkBusy;
+    const Running running(this);
     beginOperation(true);
     if (m_zipFileName.isEmpty())
         return zkCannotStart;
     // An empty list names every entry elsewhere; here it must never mean "delete them all".
     if (m_items.isEmpty())
         return zkNothingToDo;
+    const int replaceable = checkReplaceable(archiveHostPath(Access::Read));
+    if (replaceable != zkOk)
+        return replaceable;
     zip_t *archive = nullptr;
     const int code = openArchive(Access::Read, 0, &archive);
     if (code != zkOk)
         return code;
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
+    QStringList names;
+    for (const EntryInfo &entry : entries)
+        names.append(entry.folder ? QString() : entry.name);
+    const ZipKitNames::NamedSelection meant = ZipKitNames::selectNamedEntries(names, m_items);
     bool deleted = false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry) || entry.folder
-            || !ZipKitNames::matchesAnyItem(entry.name, m_items)) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!meant.selected.at(i))
             continue;
-        }
-        emit Deleting(ZipKitNames::eventName(entry.name));
+        emit Deleting(ZipKitNames::eventName(entries.at(i).name));
         if (checkAbort()) {
             zip_discard(archive);
             return m_result;
         }
-        zip_delete(archive, zip_uint64_t(i));
+        zip_delete(archive, entries.at(i).index);
         deleted = true;
     }
     if (!deleted) {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,7 @@ struct EntryInfo;
 struct FileToAdd;
 struct Gathering;
 struct PassphraseQuery;
+struct Salvage;
 struct SalvagedEntry;
 } // namespace ZipKitPrivate
 
@@ -48,11 +51,15 @@ public:
         zkNothingToDo = 100,  // no file or entry matched
         zkTooCorrupt = 110,   // nothing could be salvaged
         zkDiskFull = 150,
+        zkBusy = 180,         // another operation of this kit is running
         zkAborted = 190,
         zkTestFailed = 200,   // the archive, or an entry in it, is damaged or has a refused name
         zkTempFile = 280,
         zkNamesRepeated = 370, // two files or entries share a name once paths are dropped
-        zkNoAccess = 400      // the archive or a file cannot be read or written, or wrong password
+        zkNoAccess = 400,     // the archive or a file cannot be read or written, or wrong password
+        // A repair that could not keep every entry: the damaged original is kept beside the
+        // repaired archive (KeptArchive) and LostEntries names what the repair left out.
+        zkRepairedWithLosses = 900
     };
 
     // Turns a path as the program speaks it into a host path. forWrite: the exact last name
@@ -74,49 +81,139 @@ public:
     static void setAttributeWriter(AttributeWriter writer);
 
     QString ZipFileName() const { return m_zipFileName; }
-    void setZipFileName(const QString &name) { m_zipFileName = name; }
+    void setZipFileName(const QString &name)
+    {
+        if (!m_busy)
+            m_zipFileName = name;
+    }
     // Names, paths or masks; emptied by every operation but CountEntries.
     QStringList FilesToProcess() const { return m_filesToProcess; }
-    void setFilesToProcess(const QStringList &files) { m_filesToProcess = files; }
+    void setFilesToProcess(const QStringList &files)
+    {
+        if (!m_busy)
+            m_filesToProcess = files;
+    }
     QString ExtractDirectory() const { return m_extractDirectory; }
-    void setExtractDirectory(const QString &folder) { m_extractDirectory = folder; }
+    void setExtractDirectory(const QString &folder)
+    {
+        if (!m_busy)
+            m_extractDirectory = folder;
+    }
     QString Password() const { return m_password; }
-    void setPassword(const QString &password) { m_password = password; }
+    void setPassword(const QString &password)
+    {
+        if (!m_busy)
+            m_password = password;
+    }
     int Compression() const { return m_compression; }
     void setCompression(int level);
     bool IncludeHiddenFiles() const { return m_includeHiddenFiles; }
-    void setIncludeHiddenFiles(bool on) { m_includeHiddenFiles = on; }
+    void setIncludeHiddenFiles(bool on)
+    {
+        if (!m_busy)
+            m_includeHiddenFiles = on;
+    }
     // xowAsk puts no question: an existing file is kept, as with xowNever.
     OverwriteMode Overwrite() const { return m_overwrite; }
-    void setOverwrite(OverwriteMode mode) { m_overwrite = mode; }
+    void setOverwrite(OverwriteMode mode)
+    {
+        if (!m_busy)
+            m_overwrite = mode;
+    }
     bool UsePaths() const { return m_usePaths; }
-    void setUsePaths(bool on) { m_usePaths = on; }
+    void setUsePaths(bool on)
+    {
+        if (!m_busy)
+            m_usePaths = on;
+    }
     bool Recurse() const { return m_recurse; }
-    void setRecurse(bool on) { m_recurse = on; }
+    void setRecurse(bool on)
+    {
+        if (!m_busy)
+            m_recurse = on;
+    }
     bool MoveFiles() const { return m_moveFiles; }
-    void setMoveFiles(bool on) { m_moveFiles = on; }
+    void setMoveFiles(bool on)
+    {
+        if (!m_busy)
+            m_moveFiles = on;
+    }
     // Kept for the callers; archives are never split over disks and hold no volume label.
     bool MultidiskMode() const { return m_multidiskMode; }
-    void setMultidiskMode(bool on) { m_multidiskMode = on; }
+    void setMultidiskMode(bool on)
+    {
+        if (!m_busy)
+            m_multidiskMode = on;
+    }
     bool ClearDisks() const { return m_clearDisks; }
-    void setClearDisks(bool on) { m_clearDisks = on; }
+    void setClearDisks(bool on)
+    {
+        if (!m_busy)
+            m_clearDisks = on;
+    }
     bool IncludeVolumeLabel() const { return m_includeVolumeLabel; }
-    void setIncludeVolumeLabel(bool on) { m_includeVolumeLabel = on; }
+    void setIncludeVolumeLabel(bool on)
+    {
+        if (!m_busy)
+            m_includeVolumeLabel = on;
+    }
     QString StoredExtensions() const { return m_storedExtensions; }
-    void setStoredExtensions(const QString &extensions) { m_storedExtensions = extensions; }
+    void setStoredExtensions(const QString &extensions)
+    {
+        if (!m_busy)
+            m_storedExtensions = extensions;
+    }
     // Scratch space of a repair. A rewritten archive is always built beside the old one, so
     // that it replaces the old one by a rename on the same file system.
     QString TempPath() const { return m_tempPath; }
-    void setTempPath(const QString &path) { m_tempPath = path; }
+    void setTempPath(const QString &path)
+    {
+        if (!m_busy)
+            m_tempPath = path;
+    }
     bool UseTempFile() const { return m_useTempFile; }
-    void setUseTempFile(bool on) { m_useTempFile = on; }
+    void setUseTempFile(bool on)
+    {
+        if (!m_busy)
+            m_useTempFile = on;
+    }
     int Tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    void setTag(int tag)
+    {
+        if (!m_busy)
+            m_tag = tag;
+    }
 
     // While set, the running operation ends at its next event with zkAborted and leaves the
     // archive as it was. Cleared when an operation starts.
     bool AbortRequested() const { return m_abortRequested; }
     void setAbortRequested(bool on) { m_abortRequested = on; }
+
+    // A read-only archive is rewritten (added to, deleted from, repaired) and a read-only file
+    // replaced by extraction only while this is set; otherwise the call answers zkNoAccess.
+    bool ReplaceReadOnly() const { return m_replaceReadOnly; }
+    void setReplaceReadOnly(bool on)
+    {
+        if (!m_busy)
+            m_replaceReadOnly = on;
+    }
+
+    // One operation at a time: while one runs (its events may let the window start another),
+    // every other operation answers zkBusy (CountEntries 0) and the setters above leave the
+    // properties as the running operation took them.
+    bool Busy() const { return m_busy; }
+
+    // The items of the last AddFiles or ExtractFiles, as they were given, that did not reach
+    // the archive or the folder: refused, passed over, failed, naming nothing, or left when
+    // the operation ended early. An item that was up to date already is not among them. With
+    // an empty list, the names (as the events give them) of the entries that failed.
+    QStringList FailedItems() const { return m_failedItems; }
+
+    // After zkRepairedWithLosses: the entries left out (as the events give names; an entry
+    // whose name could not be read shows as "?") and the path the original was kept under,
+    // in the form ZipFileName was given.
+    QStringList LostEntries() const { return m_lostEntries; }
+    QString KeptArchive() const { return m_keptArchive; }
 
     int AddFiles(int mode);
     int ExtractFiles(int mode);
@@ -125,6 +222,10 @@ public:
     int ListArchive();
     // Entries that are files (folder entries left out); 0 when the archive cannot be read.
     int CountEntries();
+
+    // Entries are named in FilesToProcess as ZipKitNames::selectNamedEntries says (literally);
+    // only ListArchive takes the items as DOS masks. AddFiles takes paths of files (or
+    // folders, for all their files) literally.
 
     // Both made absolute ("." and ".." resolved, a trailing backslash dropped except after a
     // drive); the rest of path after base and a backslash, "" when both are equal, else path
@@ -163,12 +264,14 @@ private:
     static bool applyAttributes(const QString &hostPath, int attributes);
 
     // One operation's bookkeeping: the result keeps the weightiest failure noted.
+    class Running;
     void beginOperation(bool takesItems);
+    void failItem(qsizetype item);
+    void failAllItems();
+    // zkNoAccess for an existing read-only archive that may not be replaced, else zkOk.
+    int checkReplaceable(const QString &hostPath) const;
     void noteFailure(int code);
     bool checkAbort();
-    // Reads entry `index` when it is a file that the items name; an unreadable entry is noted
-    // as damage.
-    bool readMatchingEntry(zip *archive, qint64 index, ZipKitPrivate::EntryInfo *entry);
 
     QString archiveHostPath(Access access) const;
     int openArchive(Access access, int flags, zip **archive);
@@ -179,30 +282,37 @@ private:
                   zip_file **file);
     bool reportProgress(const ZipKitPrivate::EntryInfo &entry, qint64 done, int *lastPercent);
 
-    void gatherItem(const QString &item, ZipKitPrivate::Gathering *gathering);
-    void gatherFolder(const QString &dosPrefix, const QString &hostFolder, const QString &mask,
+    void gatherItem(qsizetype item, ZipKitPrivate::Gathering *gathering);
+    void gatherFolder(qsizetype item, const QString &dosPrefix, const QString &hostFolder,
                       ZipKitPrivate::Gathering *gathering);
-    void addCandidate(const QString &dosPath, const QString &hostPath,
+    void addCandidate(qsizetype item, const QString &dosPath, const QString &hostPath,
                       ZipKitPrivate::Gathering *gathering);
     int stageFile(zip *archive, const ZipKitPrivate::FileToAdd &file, qint64 existingIndex);
 
     QString extractFolder();
     int extractEntry(zip *archive, quint64 index, const ZipKitPrivate::EntryInfo &entry,
-                     int mode, const QString &hostFolder);
+                     int mode, const QString &hostFolder, const QString &archiveHost,
+                     QSet<QPair<quint64, quint64>> *written);
     int writeEntry(zip_file *file, const ZipKitPrivate::EntryInfo &entry, const QString &target);
 
     int checkArchive(const QString &hostPath, bool full, bool *damaged);
+    // zkOk, zkSkipped for an entry that cannot be judged (a method or encryption the kit
+    // cannot decode, no password), zkAborted, or zkTestFailed for damage.
     int testEntry(zip *archive, quint64 index, const ZipKitPrivate::EntryInfo &entry);
     QString scratchParent(const QString &archiveHost) const;
     int repairArchive(const QString &archiveHost);
+    int rebuildFromDirectory(const QString &archiveHost, const QString &rebuilt,
+                             ZipKitPrivate::Salvage *salvage, int *expected);
     static const char *passphraseCallback(struct archive *reader, void *query);
     int salvageEntries(const QString &archiveHost, const QString &scratchFolder,
-                       QList<ZipKitPrivate::SalvagedEntry> *entries);
+                       ZipKitPrivate::Salvage *salvage);
     int copyEntryData(struct archive *reader, struct archive_entry *header,
                       ZipKitPrivate::SalvagedEntry *entry);
+    int addSalvaged(zip *archive, const ZipKitPrivate::SalvagedEntry &entry, qint64 replacing);
     int writeSalvaged(const QString &newArchive,
                       const QList<ZipKitPrivate::SalvagedEntry> &entries);
     int verifyArchive(const QString &hostPath, int expectedEntries);
+    int keepOriginal(const QString &archiveHost, const QString &rebuilt);
 
     QString m_zipFileName;
     QStringList m_filesToProcess;
@@ -223,7 +333,15 @@ private:
     int m_tag = 0;
     bool m_abortRequested = false;
 
+    bool m_replaceReadOnly = false;
+    bool m_busy = false;
+
     int m_result = zkOk;
     QStringList m_items;          // FilesToProcess as the running operation took it
+    QList<bool> m_itemFailed;     // per item of m_items
+    QStringList m_failedItems;
+    QStringList m_failedEntryNames; // failed entries of an extraction of every entry
+    QStringList m_lostEntries;
+    QString m_keptArchive;
     QByteArray m_queriedPassword; // a password a PwdQuery handler gave during this operation
 };

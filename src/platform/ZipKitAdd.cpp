@@ -53,8 +53,10 @@ QHash<QString, ExistingEntry> indexEntries(zip_t *archive)
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryInfo entry;
+        // By the exact name: a.txt and A.TXT may be two files, and one must never replace
+        // the other's entry.
         if (ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry))
-            entries.insert(entry.name.toCaseFolded(), {zip_uint64_t(i), entry.dosDateTime});
+            entries.insert(entry.name, {zip_uint64_t(i), entry.dosDateTime});
     }
     return entries;
 }
@@ -76,21 +78,33 @@ bool isWanted(int mode, const FileToAdd &file, const ExistingEntry *existing)
 struct ZipKitPrivate::Gathering
 {
     QList<FileToAdd> files;
-    QHash<QString, QString> hostByName; // folded entry name -> canonical host path
+    QHash<QString, QString> hostByName; // entry name -> canonical host path
     QString archiveCanonical;
 };
 
 int ZipKit::AddFiles(int mode)
 {
+    if (m_busy)
+        return zkBusy;
+    const Running running(this);
     beginOperation(true);
-    if (m_zipFileName.isEmpty())
+    if (m_zipFileName.isEmpty()) {
+        failAllItems();
         return zkCannotStart;
+    }
+    const QString archiveHost = archiveHostPath(Access::Write);
+    if (const int replaceable = checkReplaceable(archiveHost); replaceable != zkOk) {
+        failAllItems();
+        return replaceable;
+    }
     ZipKitPrivate::Gathering gathering;
-    gathering.archiveCanonical = canonicalOrAbsolute(archiveHostPath(Access::Write));
-    for (const QString &item : std::as_const(m_items))
+    gathering.archiveCanonical = canonicalOrAbsolute(archiveHost);
+    for (qsizetype item = 0; item < m_items.size(); ++item)
         gatherItem(item, &gathering);
-    if (checkAbort()) // set by a Skipping handler
+    if (checkAbort()) { // set by a Skipping handler
+        failAllItems();
         return m_result;
+    }
     if (gathering.files.isEmpty())
         return m_result == zkOk ? int(zkNothingToDo) : m_result;
 
@@ -98,22 +112,24 @@ int ZipKit::AddFiles(int mode)
     const int code = openArchive(Access::Write, ZIP_CREATE, &archive);
     if (code != zkOk) {
         noteFailure(code);
+        failAllItems();
         return m_result;
     }
     const QHash<QString, ExistingEntry> existing = indexEntries(archive);
-    QStringList staged;
+    QList<FileToAdd> staged;
     for (const FileToAdd &file : std::as_const(gathering.files)) {
-        const auto found = existing.constFind(file.entryName.toCaseFolded());
+        const auto found = existing.constFind(file.entryName);
         const ExistingEntry *entry = found == existing.constEnd() ? nullptr : &found.value();
         if (!isWanted(mode, file, entry))
             continue;
         const int staging = stageFile(archive, file, entry ? qint64(entry->index) : -1);
         if (staging != zkOk) {
             noteFailure(staging);
+            failItem(file.item);
             emit Skipping(ZipKitNames::eventName(file.entryName), staging);
             continue;
         }
-        staged.append(file.hostPath);
+        staged.append(file);
     }
     if (staged.isEmpty()) {
         zip_discard(archive);
@@ -121,54 +137,53 @@ int ZipKit::AddFiles(int mode)
     }
     const int closing = closeArchive(archive);
     if (closing != zkOk) {
+        // Nothing of this call reached the archive.
         noteFailure(closing);
+        for (const FileToAdd &file : std::as_const(staged))
+            failItem(file.item);
         return m_result;
     }
     if (m_moveFiles) {
-        for (const QString &hostPath : std::as_const(staged)) {
-            if (!QFile::remove(hostPath))
+        for (const FileToAdd &file : std::as_const(staged)) {
+            if (!QFile::remove(file.hostPath))
                 noteFailure(zkNoAccess);
         }
     }
     return m_result;
 }
 
-void ZipKit::gatherItem(const QString &item, ZipKitPrivate::Gathering *gathering)
+void ZipKit::gatherItem(qsizetype item, ZipKitPrivate::Gathering *gathering)
 {
-    if (item.isEmpty())
+    // Every item names one file or folder literally: a name holding '*' or '?' is that name,
+    // never a mask that could pull in files the program did not mean.
+    const QString &path = m_items.at(item);
+    if (path.isEmpty())
         return;
-    const qsizetype cut = qMax(item.lastIndexOf(u'\\'), item.lastIndexOf(u'/'));
-    const QString namePart = item.mid(cut + 1);
-    if (ZipKitNames::hasWildcard(namePart)) {
-        const QString dosPrefix = item.left(cut + 1);
-        const QString hostFolder = resolve(dosPrefix.isEmpty() ? QStringLiteral(".") : dosPrefix,
-                                           false);
-        gatherFolder(dosPrefix, hostFolder, namePart, gathering);
-        return;
-    }
-    const QString hostPath = resolve(item, false);
+    const QString hostPath = resolve(path, false);
     const QFileInfo info(hostPath);
     if (info.isDir()) {
-        gatherFolder(withSeparator(item), hostPath, QStringLiteral("*"), gathering);
+        gatherFolder(item, withSeparator(path), hostPath, gathering);
         return;
     }
     if (!info.isFile()) {
         // Missing, or a FIFO or device that would block or never end.
         noteFailure(zkNoAccess);
-        emit Skipping(ZipKitNames::eventName(ZipKitNames::storedName(item, m_usePaths)),
+        failItem(item);
+        emit Skipping(ZipKitNames::eventName(ZipKitNames::storedName(path, m_usePaths)),
                       zkNoAccess);
         return;
     }
-    addCandidate(item, hostPath, gathering);
+    addCandidate(item, path, hostPath, gathering);
 }
 
-void ZipKit::gatherFolder(const QString &dosPrefix, const QString &hostFolder,
-                          const QString &mask, ZipKitPrivate::Gathering *gathering)
+void ZipKit::gatherFolder(qsizetype item, const QString &dosPrefix, const QString &hostFolder,
+                          ZipKitPrivate::Gathering *gathering)
 {
     const QFileInfo folderInfo(hostFolder);
     if (!folderInfo.isDir() || !folderInfo.isReadable() || !folderInfo.isExecutable()) {
         // A folder that cannot be looked into is a failure, never an empty folder.
         noteFailure(zkNoAccess);
+        failItem(item);
         emit Skipping(ZipKitNames::eventName(dosPrefix.isEmpty() ? hostFolder : dosPrefix),
                       zkNoAccess);
         return;
@@ -180,9 +195,9 @@ void ZipKit::gatherFolder(const QString &dosPrefix, const QString &hostFolder,
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, order);
     for (const QFileInfo &file : files) {
         // A host name with a backslash has no DOS form.
-        if (file.fileName().contains(u'\\') || !ZipKitNames::matchesMask(file.fileName(), mask))
+        if (file.fileName().contains(u'\\'))
             continue;
-        addCandidate(dosPrefix + file.fileName(), file.filePath(), gathering);
+        addCandidate(item, dosPrefix + file.fileName(), file.filePath(), gathering);
     }
     if (!m_recurse)
         return;
@@ -195,38 +210,45 @@ void ZipKit::gatherFolder(const QString &dosPrefix, const QString &hostFolder,
         if (!m_includeHiddenFiles && (attributesOf(child.filePath()) & kHiddenOrSystem))
             continue;
         const QString childPrefix = dosPrefix + child.fileName() + separatorOf(dosPrefix);
-        gatherFolder(childPrefix, child.filePath(), mask, gathering);
+        gatherFolder(item, childPrefix, child.filePath(), gathering);
     }
 }
 
-void ZipKit::addCandidate(const QString &dosPath, const QString &hostPath,
+void ZipKit::addCandidate(qsizetype item, const QString &dosPath, const QString &hostPath,
                           ZipKitPrivate::Gathering *gathering)
 {
-    const int attributes = attributesOf(hostPath);
-    if (!m_includeHiddenFiles && (attributes & kHiddenOrSystem))
-        return;
     const QString canonical = canonicalOrAbsolute(hostPath);
     if (canonical == gathering->archiveCanonical)
         return; // never the archive into itself
     const QString entryName = ZipKitNames::storedName(dosPath, m_usePaths);
+    const int attributes = attributesOf(hostPath);
+    if (!m_includeHiddenFiles && (attributes & kHiddenOrSystem)) {
+        // Passed over, but never in silence: the caller may have counted on the file.
+        noteFailure(zkSkipped);
+        failItem(item);
+        emit Skipping(ZipKitNames::eventName(entryName), zkSkipped);
+        return;
+    }
     if (ZipKitNames::isRefusedBareName(ZipKitNames::bareName(entryName))) {
         noteFailure(zkNoAccess);
+        failItem(item);
         emit Skipping(ZipKitNames::eventName(dosPath), zkNoAccess);
         return;
     }
-    const QString key = entryName.toCaseFolded();
-    const auto taken = gathering->hostByName.constFind(key);
+    const auto taken = gathering->hostByName.constFind(entryName);
     if (taken != gathering->hostByName.constEnd()) {
         if (taken.value() == canonical)
             return; // the same file named twice
         noteFailure(zkNamesRepeated);
+        failItem(item);
         emit Skipping(ZipKitNames::eventName(entryName), zkNamesRepeated);
         return;
     }
-    gathering->hostByName.insert(key, canonical);
+    gathering->hostByName.insert(entryName, canonical);
 
     const QFileInfo info(hostPath);
     FileToAdd file;
+    file.item = item;
     file.hostPath = hostPath;
     file.entryName = entryName;
     file.size = info.size();

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,42 +82,85 @@ QString ZipKit::extractFolder()
 
 int ZipKit::ExtractFiles(int mode)
 {
+    if (m_busy)
+        return zkBusy;
+    const Running running(this);
     beginOperation(true);
-    if (m_zipFileName.isEmpty())
+    if (m_zipFileName.isEmpty()) {
+        failAllItems();
         return zkCannotStart;
+    }
     zip_t *archive = nullptr;
     const int code = openArchive(Access::Read, ZIP_RDONLY, &archive);
-    if (code != zkOk)
+    if (code != zkOk) {
+        failAllItems();
         return code;
+    }
     const QString hostFolder = extractFolder();
     if (hostFolder.isEmpty()) {
         zip_discard(archive);
+        failAllItems();
         return zkNoAccess;
     }
+    const QString archiveHost = archiveHostPath(Access::Read);
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
+    if (entries.size() != zip_get_num_entries(archive, 0))
+        noteFailure(zkTestFailed);
+    QStringList names;
+    for (const EntryInfo &entry : entries)
+        names.append(entry.folder ? QString() : entry.name);
+    const bool everyEntry = m_items.isEmpty();
+    ZipKitNames::NamedSelection meant;
+    if (!everyEntry)
+        meant = ZipKitNames::selectNamedEntries(names, m_items);
+    for (qsizetype k = 0; k < meant.itemMatched.size(); ++k) {
+        if (!meant.itemMatched.at(k)) {
+            // A name the caller counted on that the archive does not hold.
+            noteFailure(zkNoAccess);
+            failItem(k);
+            emit Skipping(ZipKitNames::eventName(m_items.at(k)), zkNoAccess);
+        }
+    }
+    // An entry's failure is the failure of the items that name it.
+    auto failEntry = [&](const EntryInfo &entry, qsizetype position) {
+        if (everyEntry) {
+            m_failedEntryNames.append(ZipKitNames::eventName(entry.name));
+            return;
+        }
+        for (const qsizetype k : meant.itemsOf.at(position))
+            failItem(k);
+    };
     QSet<QString> taken;
+    QSet<QPair<quint64, quint64>> written; // device and inode of every file this call wrote
     bool matched = false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && !m_abortRequested; ++i) {
-        EntryInfo entry;
-        if (!readMatchingEntry(archive, i, &entry))
+    for (qsizetype position = 0; position < entries.size(); ++position) {
+        const EntryInfo &entry = entries.at(position);
+        if (entry.folder || (!everyEntry && !meant.selected.at(position)))
             continue;
+        if (m_abortRequested || m_result == zkDiskFull) {
+            // Left when the operation ended early; a full disk fails every later file alike.
+            failEntry(entry, position);
+            continue;
+        }
         matched = true;
         const QString bare = ZipKitNames::bareName(entry.name);
         int refusal = zkOk;
         if (ZipKitNames::isRefusedBareName(bare))
             refusal = zkTestFailed;
-        else if (taken.contains(bare.toCaseFolded()))
+        else if (taken.contains(bare)) // files are written by their exact names
             refusal = zkNamesRepeated;
         if (refusal != zkOk) {
             noteFailure(refusal);
+            failEntry(entry, position);
             emit Skipping(ZipKitNames::eventName(entry.name), refusal);
             continue;
         }
-        taken.insert(bare.toCaseFolded());
-        const int extracted = extractEntry(archive, zip_uint64_t(i), entry, mode, hostFolder);
+        taken.insert(bare);
+        const int extracted =
+            extractEntry(archive, entry.index, entry, mode, hostFolder, archiveHost, &written);
         noteFailure(extracted);
-        if (extracted == zkDiskFull)
-            break; // every later file would fail the same way
+        if (extracted != zkOk)
+            failEntry(entry, position);
     }
     zip_discard(archive);
     if (m_abortRequested)
@@ -126,43 +170,88 @@ int ZipKit::ExtractFiles(int mode)
     return m_result;
 }
 
+namespace {
+
+// The same file, also through a link or a name that differs only in case.
+std::optional<QPair<quint64, quint64>> fileIdentity(const QString &hostPath)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(hostPath).constData(), &st) != 0)
+        return std::nullopt;
+    return QPair<quint64, quint64>(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+bool sameFile(const QString &left, const QString &right)
+{
+    struct stat a;
+    struct stat b;
+    return ::stat(QFile::encodeName(left).constData(), &a) == 0
+           && ::stat(QFile::encodeName(right).constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
 int ZipKit::extractEntry(zip_t *archive, quint64 index, const EntryInfo &entry, int mode,
-                         const QString &hostFolder)
+                         const QString &hostFolder, const QString &archiveHost,
+                         QSet<QPair<quint64, quint64>> *written)
 {
     const QString bare = ZipKitNames::bareName(entry.name);
     const QString target = resolve(joinPath(m_extractDirectory, bare), true);
     const QFileInfo existing(target);
+    const QString name = ZipKitNames::eventName(entry.name);
     // The resolver may map names, but the file must land straight in the folder.
     if (QFileInfo(existing.absolutePath()).canonicalFilePath() != hostFolder) {
-        emit Skipping(ZipKitNames::eventName(entry.name), zkNoAccess);
+        emit Skipping(name, zkNoAccess);
         return zkNoAccess;
     }
     const bool exists = existing.exists() || existing.isSymLink();
     if (exists && existing.isDir() && !existing.isSymLink()) {
-        emit Skipping(ZipKitNames::eventName(entry.name), zkNoAccess);
+        emit Skipping(name, zkNoAccess);
         return zkNoAccess;
+    }
+    // An entry bearing the archive's own name would replace the archive being read.
+    if (exists && sameFile(target, archiveHost)) {
+        emit Skipping(name, zkNoAccess);
+        return zkNoAccess;
+    }
+    // On a file system that ignores case, X.TXT would land on the x.txt this call just wrote.
+    if (exists) {
+        const auto identity = fileIdentity(target);
+        if (identity && written->contains(*identity)) {
+            emit Skipping(name, zkNamesRepeated);
+            return zkNamesRepeated;
+        }
     }
     if (!isWanted(mode, entry, existing, exists))
         return zkOk;
     if (exists && m_overwrite != xowAlways)
         return zkOk;
+    // A read-only file is replaced only as the file copy would replace it.
+    if (exists && checkReplaceable(target) != zkOk) {
+        emit Skipping(name, zkNoAccess);
+        return zkNoAccess;
+    }
 
-    emit Extracting(ZipKitNames::eventName(entry.name), entry.size, entry.compressedSize,
-                    entry.attributes, entry.dosDateTime);
+    emit Extracting(name, entry.size, entry.compressedSize, entry.attributes, entry.dosDateTime);
     if (m_abortRequested)
         return zkAborted;
     zip_file_t *file = nullptr;
     const int opened = openEntry(archive, index, entry, &file);
     if (opened != zkOk) {
         if (opened != zkAborted)
-            emit Skipping(ZipKitNames::eventName(entry.name), opened);
+            emit Skipping(name, opened);
         return opened;
     }
-    const int written = writeEntry(file, entry, target);
+    const int code = writeEntry(file, entry, target);
     zip_fclose(file);
-    if (written != zkOk && written != zkAborted)
-        emit Skipping(ZipKitNames::eventName(entry.name), written);
-    return written;
+    if (code != zkOk && code != zkAborted)
+        emit Skipping(name, code);
+    if (code == zkOk) {
+        if (const auto identity = fileIdentity(target))
+            written->insert(*identity);
+    }
+    return code;
 }
 
 int ZipKit::writeEntry(zip_file_t *file, const EntryInfo &entry, const QString &target)

@@ -1,6 +1,9 @@
 #include "platform/ZipKitNames.h"
 
 #include "platform/DosMask.h"
+#include "platform/DosNameFold.h"
+
+#include <QHash>
 
 namespace ZipKitNames {
 
@@ -74,7 +77,7 @@ QString bareName(const QString &entryName)
 {
     qsizetype cut = -1;
     for (qsizetype i = 0; i < entryName.size(); ++i) {
-        if (isSeparator(entryName[i]) || entryName[i] == u':')
+        if (isSeparator(entryName[i]))
             cut = i;
     }
     return entryName.mid(cut + 1);
@@ -92,7 +95,7 @@ bool isFolderEntry(const QString &entryName)
 
 QString eventName(const QString &entryName)
 {
-    QString name = entryName.toLower();
+    QString name = FoldDosName(entryName);
     name.replace(u'/', u'\\');
     return name;
 }
@@ -108,33 +111,63 @@ QString storedName(const QString &path, bool usePaths)
     return parts.join(u'/');
 }
 
-bool hasWildcard(const QString &text)
-{
-    return text.contains(u'*') || text.contains(u'?');
-}
-
 bool matchesMask(const QString &name, const QString &mask)
 {
     // Entries are matched as the file system's search matches names.
     return DosFs::matchesMask(name, mask);
 }
 
-bool matchesAnyItem(const QString &entryName, const QStringList &items)
+bool matchesAnyMask(const QString &entryName, const QStringList &masks)
 {
-    if (items.isEmpty())
+    if (masks.isEmpty())
         return true;
     QString whole = entryName;
     whole.replace(u'/', u'\\');
     const QString bare = bareName(entryName);
-    for (QString item : items) {
-        if (item.isEmpty())
+    for (QString mask : masks) {
+        if (mask.isEmpty())
             return true;
-        item.replace(u'/', u'\\');
-        const bool withPath = item.contains(u'\\');
-        if (matchesMask(withPath ? whole : bare, item))
+        mask.replace(u'/', u'\\');
+        const bool withPath = mask.contains(u'\\');
+        if (matchesMask(withPath ? whole : bare, mask))
             return true;
     }
     return false;
+}
+
+NamedSelection selectNamedEntries(const QStringList &entryNames, const QStringList &items)
+{
+    NamedSelection selection;
+    selection.selected = QList<bool>(entryNames.size(), false);
+    selection.itemsOf = QList<QList<qsizetype>>(entryNames.size());
+    selection.itemMatched = QList<bool>(items.size(), false);
+    // Both spellings of every entry, exact and folded, each leading to its entries.
+    QHash<QString, QList<qsizetype>> exactBare, exactWhole, foldedBare, foldedWhole;
+    for (qsizetype i = 0; i < entryNames.size(); ++i) {
+        QString whole = entryNames.at(i);
+        whole.replace(u'/', u'\\');
+        const QString bare = bareName(whole);
+        exactBare[bare].append(i);
+        exactWhole[whole].append(i);
+        foldedBare[FoldDosName(bare)].append(i);
+        foldedWhole[FoldDosName(whole)].append(i);
+    }
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        QString item = items.at(k);
+        if (item.isEmpty())
+            continue;
+        item.replace(u'/', u'\\');
+        const bool withPath = item.contains(u'\\');
+        QList<qsizetype> meant = (withPath ? exactWhole : exactBare).value(item);
+        if (meant.isEmpty())
+            meant = (withPath ? foldedWhole : foldedBare).value(FoldDosName(item));
+        for (const qsizetype i : std::as_const(meant)) {
+            selection.selected[i] = true;
+            selection.itemsOf[i].append(k);
+        }
+        selection.itemMatched[k] = !meant.isEmpty();
+    }
+    return selection;
 }
 
 bool hasExtensionIn(const QString &name, const QString &extensions)

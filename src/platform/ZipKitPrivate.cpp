@@ -69,6 +69,7 @@ bool readEntryInfo(zip_t *archive, zip_uint64_t index, EntryInfo *entry)
     zip_stat_t st;
     if (zip_stat_index(archive, index, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0)
         return false;
+    entry->index = index;
     entry->name = QString::fromUtf8(st.name);
     entry->size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
     entry->compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
@@ -82,6 +83,18 @@ bool readEntryInfo(zip_t *archive, zip_uint64_t index, EntryInfo *entry)
     if (zip_file_get_external_attributes(archive, index, 0, &system, &external) == 0)
         entry->attributes = int(external & 0xff); // the DOS bits, whatever the host system
     return true;
+}
+
+QList<EntryInfo> readEntries(zip_t *archive)
+{
+    QList<EntryInfo> entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        EntryInfo entry;
+        if (readEntryInfo(archive, zip_uint64_t(i), &entry))
+            entries.append(entry);
+    }
+    return entries;
 }
 
 zip_uint8_t hostSystemFor(const QString &entryName)

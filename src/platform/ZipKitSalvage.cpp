@@ -1,8 +1,12 @@
 // Checking and repairing an archive. The check is libzip's consistency check and, for a full
 // check, a read of every entry against its CRC. A repair reads the local headers in order with
-// libarchive's streaming reader (which needs no central directory), keeps every entry that
-// reads whole, writes them into a new archive beside the old one and renames it over the old
-// one once the new one checks clean.
+// libarchive's streaming reader (which needs no central directory). When libzip can still read
+// the central directory, the repair works on a copy of the archive: sound entries, and those
+// the kit cannot judge (a method it cannot decode, no password), stay byte for byte as they
+// are; damaged ones are replaced by what the streaming read saved, or left out. Otherwise the
+// saved entries are written into a new archive, each keeping its encryption. The result
+// replaces the old archive once it checks clean; a repair that left anything out keeps the
+// old archive beside it and says so.
 
 #include "platform/ZipKit.h"
 
@@ -13,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -63,10 +68,63 @@ QHash<QString, int> centralAttributes(const QString &hostPath)
     return attributes;
 }
 
+// The encryption of the entry whose local header starts at offset: ZipCrypto, or WinZip AES of
+// the strength its extra field gives.
+int localHeaderEncryption(const QString &hostPath, qint64 offset)
+{
+    QFile file(hostPath);
+    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return ZIP_EM_TRAD_PKWARE;
+    const QByteArray header = file.read(30);
+    auto word = [&header](int at) {
+        return quint16(quint8(header[at]) | (quint8(header[at + 1]) << 8));
+    };
+    if (header.size() < 30 || !header.startsWith("PK\x03\x04") || word(8) != 99)
+        return ZIP_EM_TRAD_PKWARE;
+    file.seek(offset + 30 + word(26));
+    const QByteArray extra = file.read(word(28));
+    for (int at = 0; at + 4 <= extra.size();) {
+        const quint16 id = quint16(quint8(extra[at]) | (quint8(extra[at + 1]) << 8));
+        const quint16 length = quint16(quint8(extra[at + 2]) | (quint8(extra[at + 3]) << 8));
+        if (id == 0x9901 && length >= 5 && at + 4 + 5 <= extra.size()) {
+            switch (quint8(extra[at + 4 + 4])) {
+            case 1:
+                return ZIP_EM_AES_128;
+            case 2:
+                return ZIP_EM_AES_192;
+            default:
+                return ZIP_EM_AES_256;
+            }
+        }
+        at += 4 + length;
+    }
+    return ZIP_EM_AES_256;
+}
+
+// "PROJ.ZIP" kept as "PROJ.DAMAGED.ZIP", or "PROJ.DAMAGED2.ZIP" when that is taken.
+QString keptName(const QString &bare, int attempt)
+{
+    const qsizetype dot = bare.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? bare.left(dot) : bare;
+    const QString extension = dot > 0 ? bare.mid(dot) : QString();
+    const QString mark = attempt == 1 ? QStringLiteral(".DAMAGED")
+                                      : QStringLiteral(".DAMAGED") + QString::number(attempt);
+    return stem + mark + extension;
+}
+
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
 } // namespace
 
 int ZipKit::FixArchive(bool full)
 {
+    if (m_busy)
+        return zkBusy;
+    const Running running(this);
     beginOperation(true);
     if (m_zipFileName.isEmpty())
         return zkCannotStart;
@@ -77,6 +135,8 @@ int ZipKit::FixArchive(bool full)
     const int checked = checkArchive(archiveHost, full, &damaged);
     if (checked != zkOk || !damaged)
         return checked;
+    if (const int replaceable = checkReplaceable(archiveHost); replaceable != zkOk)
+        return replaceable;
     return repairArchive(archiveHost);
 }
 
@@ -111,8 +171,8 @@ int ZipKit::checkArchive(const QString &hostPath, bool full, bool *damaged)
             noteFailure(tested);
             break;
         }
-        // An entry that cannot be decrypted cannot be judged; it is not counted as damage.
-        *damaged = tested != zkOk && tested != zkSkipped && tested != zkNoAccess;
+        // An entry that cannot be decoded or decrypted cannot be judged; it is not damage.
+        *damaged = tested == zkTestFailed;
     }
     zip_discard(archive);
     return m_result;
@@ -123,10 +183,14 @@ int ZipKit::testEntry(zip_t *archive, quint64 index, const EntryInfo &entry)
     zip_file_t *file = nullptr;
     const int opened = openEntry(archive, index, entry, &file);
     if (opened != zkOk) {
+        const int zipError = zip_error_code_zip(zip_get_error(archive));
+        if (opened == zkAborted)
+            return opened;
         // For an encrypted entry these say the password is missing or wrong.
         const bool noPassword = opened == zkSkipped || opened == zkNoAccess;
-        if (opened == zkAborted || (entry.encrypted && noPassword))
-            return opened;
+        if ((entry.encrypted && noPassword) || zipError == ZIP_ER_COMPNOTSUPP
+            || zipError == ZIP_ER_ENCRNOTSUPP)
+            return zkSkipped;
         return zkTestFailed;
     }
     QByteArray buffer(1 << 16, Qt::Uninitialized);
@@ -156,27 +220,154 @@ int ZipKit::repairArchive(const QString &archiveHost)
     QTemporaryDir scratch(scratchParent(archiveHost) + QStringLiteral("/.kvfix-XXXXXX"));
     if (!scratch.isValid())
         return zkTempFile;
-    QList<SalvagedEntry> entries;
-    const int salvaged = salvageEntries(archiveHost, scratch.path(), &entries);
+    ZipKitPrivate::Salvage salvage;
+    const int salvaged = salvageEntries(archiveHost, scratch.path(), &salvage);
     if (salvaged != zkOk)
         return salvaged;
-    if (entries.isEmpty())
-        return zkTooCorrupt;
 
     const QString rebuilt = ZipKitPrivate::siblingTempName(archiveHost);
-    int code = writeSalvaged(rebuilt, entries);
+    int expected = 0;
+    int code = rebuildFromDirectory(archiveHost, rebuilt, &salvage, &expected);
+    if (code == zkTestFailed && !salvage.locked.isEmpty())
+        return salvage.lockedCode;
+    if (code == zkTestFailed) {
+        // No central directory to work from: what the streaming read saved is all there is.
+        m_lostEntries.clear();
+        for (const QString &name : std::as_const(salvage.unreadable))
+            m_lostEntries.append(ZipKitNames::eventName(name));
+        if (salvage.endedEarly)
+            m_lostEntries.append(QStringLiteral("?"));
+        if (salvage.entries.isEmpty()) {
+            QFile::remove(rebuilt);
+            return zkTooCorrupt;
+        }
+        expected = int(salvage.entries.size());
+        code = writeSalvaged(rebuilt, salvage.entries);
+    }
     if (code == zkOk)
-        code = verifyArchive(rebuilt, int(entries.size()));
+        code = verifyArchive(rebuilt, expected);
     if (code == zkOk)
         QFile::setPermissions(rebuilt, QFile::permissions(archiveHost));
-    if (code == zkOk
-        && ::rename(QFile::encodeName(rebuilt).constData(),
-                    QFile::encodeName(archiveHost).constData()) != 0) {
+    if (code == zkOk && !m_lostEntries.isEmpty())
+        code = keepOriginal(archiveHost, rebuilt);
+    else if (code == zkOk
+             && ::rename(QFile::encodeName(rebuilt).constData(),
+                         QFile::encodeName(archiveHost).constData()) != 0) {
         code = ZipKitPrivate::resultForErrno(errno);
     }
-    if (code != zkOk)
+    if (code != zkOk && code != zkRepairedWithLosses) {
         QFile::remove(rebuilt);
+        m_lostEntries.clear();
+    }
     return code;
+}
+
+int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebuilt,
+                                 ZipKitPrivate::Salvage *salvage, int *expected)
+{
+    // Works on a copy, so that the archive stays as it was until the result checks clean.
+    if (!copyFile(archiveHost, rebuilt))
+        return zkTempFile;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(rebuilt).constData(), 0, &error);
+    if (archive == nullptr) {
+        QFile::remove(rebuilt);
+        return zkTestFailed;
+    }
+    QHash<QString, qsizetype> saved;
+    for (qsizetype i = 0; i < salvage->entries.size(); ++i)
+        saved.insert(salvage->entries.at(i).name, i);
+    QSet<QString> kept;
+    int code = zkOk;
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
+    if (entries.size() != zip_get_num_entries(archive, 0))
+        m_lostEntries.append(QStringLiteral("?"));
+    for (const EntryInfo &entry : entries) {
+        if (entry.folder) {
+            ++*expected;
+            continue;
+        }
+        emit Fixing(ZipKitNames::eventName(entry.name));
+        if (checkAbort()) {
+            code = zkAborted;
+            break;
+        }
+        const int tested = testEntry(archive, entry.index, entry);
+        if (tested == zkAborted) {
+            code = zkAborted;
+            break;
+        }
+        // Sound by the central directory and by its own local header, or not ours to judge:
+        // it stays byte for byte. An entry the streaming read could not find reads back
+        // through the central directory alone, and libzip does not check its local header.
+        const bool sound = tested == zkSkipped
+                           || (tested == zkOk && saved.contains(entry.name));
+        if (sound) {
+            kept.insert(entry.name);
+            ++*expected;
+            continue;
+        }
+        const auto found = saved.constFind(entry.name);
+        if (found != saved.constEnd() && !kept.contains(entry.name)) {
+            code = addSalvaged(archive, salvage->entries.at(found.value()), qint64(entry.index));
+            if (code != zkOk)
+                break;
+            kept.insert(entry.name);
+            ++*expected;
+            continue;
+        }
+        zip_delete(archive, entry.index);
+        m_lostEntries.append(ZipKitNames::eventName(entry.name));
+    }
+    // Entries whose local headers the central directory no longer names.
+    for (qsizetype i = 0; code == zkOk && i < salvage->entries.size(); ++i) {
+        const ZipKitPrivate::SalvagedEntry &entry = salvage->entries.at(i);
+        if (kept.contains(entry.name))
+            continue;
+        code = addSalvaged(archive, entry, -1);
+        kept.insert(entry.name);
+        ++*expected;
+    }
+    for (const QString &name : std::as_const(salvage->unreadable)) {
+        const QString shown = ZipKitNames::eventName(name);
+        if (!kept.contains(name) && !m_lostEntries.contains(shown))
+            m_lostEntries.append(shown);
+    }
+    if (code == zkOk) {
+        code = closeArchive(archive);
+    } else {
+        zip_discard(archive);
+    }
+    if (code != zkOk) {
+        QFile::remove(rebuilt);
+        m_lostEntries.clear();
+    }
+    return code;
+}
+
+int ZipKit::keepOriginal(const QString &archiveHost, const QString &rebuilt)
+{
+    const QFileInfo archiveInfo(archiveHost);
+    QString kept;
+    for (int attempt = 1;; ++attempt) {
+        kept = archiveInfo.absolutePath() + u'/' + keptName(archiveInfo.fileName(), attempt);
+        if (!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink())
+            break;
+    }
+    const QByteArray archivePath = QFile::encodeName(archiveHost);
+    const QByteArray keptPath = QFile::encodeName(kept);
+    // A second name for the old archive first, so that it is never without one.
+    if (::link(archivePath.constData(), keptPath.constData()) != 0 && !copyFile(archiveHost, kept))
+        return zkTempFile;
+    if (::rename(QFile::encodeName(rebuilt).constData(), archivePath.constData()) != 0) {
+        const int code = ZipKitPrivate::resultForErrno(errno);
+        QFile::remove(kept);
+        return code;
+    }
+    // The kept file named in the form the archive was given.
+    const qsizetype cut = qMax(m_zipFileName.lastIndexOf(u'\\'), m_zipFileName.lastIndexOf(u'/'));
+    m_keptArchive = m_zipFileName.left(cut + 1) + QFileInfo(kept).fileName();
+    return zkRepairedWithLosses;
 }
 
 // The passphrase question while libarchive decrypts one entry.
@@ -202,8 +393,9 @@ const char *ZipKit::passphraseCallback(struct archive *, void *data)
 }
 
 int ZipKit::salvageEntries(const QString &archiveHost, const QString &scratchFolder,
-                           QList<SalvagedEntry> *entries)
+                           ZipKitPrivate::Salvage *salvage)
 {
+    QList<SalvagedEntry> *entries = &salvage->entries;
     const QHash<QString, int> attributes = centralAttributes(archiveHost);
     ArchiveReader reader(archive_read_new());
     archive_read_support_format_zip_streamable(reader.get());
@@ -216,7 +408,8 @@ int ZipKit::salvageEntries(const QString &archiveHost, const QString &scratchFol
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archiveHost).constData(),
                                    1 << 16)
         != ARCHIVE_OK) {
-        return zkOk; // nothing recognisable: too corrupt
+        salvage->endedEarly = true;
+        return zkOk; // nothing recognisable
     }
 
     QHash<QString, qsizetype> position; // a later header of the same name wins
@@ -235,18 +428,33 @@ int ZipKit::salvageEntries(const QString &archiveHost, const QString &scratchFol
         if (checkAbort())
             return m_result;
         entry.encrypted = archive_entry_is_data_encrypted(header);
+        if (entry.encrypted)
+            entry.encryptionMethod =
+                localHeaderEncryption(archiveHost, archive_read_header_position(reader.get()));
         entry.dataPath = scratchFolder + u'/' + QString::number(serial++);
         entry.mtime = archive_entry_mtime(header);
         entry.attributes = attributes.value(entry.name, kArchiveBit);
         query.name = entry.name;
         query.asked = 0;
         const int copied = copyEntryData(reader.get(), header, &entry);
-        if (copied == zkTestFailed)
-            continue; // damaged: left out
-        if (copied != zkOk) {
-            // An entry that cannot be read back must not be dropped for want of a password.
-            return query.code == zkAborted ? int(zkAborted) : copied;
+        if (copied == zkTestFailed) {
+            // Damaged, or of a method the streaming read cannot decode.
+            if (!salvage->unreadable.contains(entry.name))
+                salvage->unreadable.append(entry.name);
+            continue;
         }
+        if (copied != zkOk && query.code == zkAborted)
+            return zkAborted;
+        if (copied == zkNoAccess) {
+            // Never dropped for want of a password: the central directory may keep it as it
+            // is; without one the repair does not go on.
+            salvage->locked.append(entry.name);
+            salvage->lockedCode = copied;
+            continue;
+        }
+        if (copied != zkOk)
+            return copied;
+        salvage->unreadable.removeAll(entry.name);
         const auto known = position.constFind(entry.name);
         if (known != position.constEnd()) {
             (*entries)[known.value()] = entry;
@@ -255,9 +463,9 @@ int ZipKit::salvageEntries(const QString &archiveHost, const QString &scratchFol
             entries->append(entry);
         }
     }
+    salvage->endedEarly = status != ARCHIVE_EOF;
     return zkOk;
 }
-
 int ZipKit::copyEntryData(struct archive *reader, struct archive_entry *header,
                           SalvagedEntry *entry)
 {
@@ -290,6 +498,41 @@ int ZipKit::copyEntryData(struct archive *reader, struct archive_entry *header,
     return zkOk;
 }
 
+int ZipKit::addSalvaged(zip_t *archive, const SalvagedEntry &entry, qint64 replacing)
+{
+    const QByteArray password = m_password.isEmpty() ? m_queriedPassword : m_password.toUtf8();
+    ZipEntryInput input;
+    input.hostPath = entry.dataPath;
+    input.size = entry.size;
+    input.mtime = entry.mtime; // keeps the entry's time; see ZipEntrySource
+    input.attributes = entry.attributes;
+    input.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
+    input.progressed = [this](qint64) { return !m_abortRequested; };
+    zip_source_t *source = createZipEntrySource(archive, std::move(input));
+    const QByteArray name = entry.name.toUtf8();
+    zip_int64_t index = -1;
+    if (source && replacing >= 0)
+        index = zip_file_replace(archive, zip_uint64_t(replacing), source, 0) == 0 ? replacing
+                                                                                   : -1;
+    else if (source)
+        index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        if (source)
+            zip_source_free(source);
+        return ZipKitPrivate::resultForZipError(zip_get_error(archive));
+    }
+    ZipKitPrivate::setEntryCompression(archive, zip_uint64_t(index), entry.name, m_compression,
+                                       m_storedExtensions);
+    zip_file_set_external_attributes(archive, zip_uint64_t(index), 0,
+                                     ZipKitPrivate::hostSystemFor(entry.name),
+                                     zip_uint32_t(entry.attributes));
+    // An entry keeps its encryption: AES stays AES of the same strength.
+    if (entry.encrypted)
+        zip_file_set_encryption(archive, zip_uint64_t(index), zip_uint16_t(entry.encryptionMethod),
+                                password.constData());
+    return zkOk;
+}
+
 int ZipKit::writeSalvaged(const QString &newArchive, const QList<SalvagedEntry> &entries)
 {
     int error = 0;
@@ -297,34 +540,11 @@ int ZipKit::writeSalvaged(const QString &newArchive, const QList<SalvagedEntry> 
                               ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr)
         return ZipKitPrivate::resultForZipErrorCode(error, 0);
-    const QByteArray password = m_password.isEmpty() ? m_queriedPassword : m_password.toUtf8();
     for (const SalvagedEntry &entry : entries) {
-        ZipEntryInput input;
-        input.hostPath = entry.dataPath;
-        input.size = entry.size;
-        input.mtime = entry.mtime; // keeps the entry's time; see ZipEntrySource
-        input.attributes = entry.attributes;
-        input.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
-        input.progressed = [this](qint64) { return !m_abortRequested; };
-        zip_source_t *source = createZipEntrySource(archive, std::move(input));
-        const QByteArray name = entry.name.toUtf8();
-        const zip_int64_t index =
-            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            if (source)
-                zip_source_free(source);
-            const int code = ZipKitPrivate::resultForZipError(zip_get_error(archive));
+        const int code = addSalvaged(archive, entry, -1);
+        if (code != zkOk) {
             zip_discard(archive);
             return code;
-        }
-        ZipKitPrivate::setEntryCompression(archive, zip_uint64_t(index), entry.name,
-                                           m_compression, m_storedExtensions);
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0,
-                                         ZipKitPrivate::hostSystemFor(entry.name),
-                                         zip_uint32_t(entry.attributes));
-        if (entry.encrypted) {
-            zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                    password.constData());
         }
     }
     return closeArchive(archive);
@@ -343,8 +563,8 @@ int ZipKit::verifyArchive(const QString &hostPath, int expectedEntries)
         EntryInfo entry;
         if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry))
             code = zkTestFailed;
-        else
-            code = testEntry(archive, zip_uint64_t(i), entry);
+        else if (!entry.folder && testEntry(archive, zip_uint64_t(i), entry) == zkTestFailed)
+            code = zkTestFailed;
     }
     zip_discard(archive);
     return code;

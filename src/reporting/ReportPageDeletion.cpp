@@ -72,6 +72,8 @@ private:
         if (m_names.isEmpty())
             return;
         m_kit->setFilesToProcess(m_names);
+        // A read-only archive is rewritten only as the file copy would replace a file.
+        m_kit->setReplaceReadOnly(MainSyncForm->CheckReadOnly->isChecked());
         const int code = m_kit->DeleteFiles();
         // Nothing matched: the entries were gone already.
         if (code == ZipKit::zkNothingToDo

@@ -6,8 +6,10 @@
 #include "compression/ArchiveSides.h"
 #include "compression/FolderArchives.h"
 #include "engine/EngineState.h"
+#include "engine/FileListing.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
+#include "platform/DosMask.h"
 #include "platform/ZipKit.h"
 #include "support/FileBuilder.h"
 
@@ -119,44 +121,45 @@ TEST_F(ArchiveListingTest, FolderArchiveNameFollowsTheSideAndTheExtensionInUse)
     EXPECT_EQ(FolderArchiveName(2), "D:\\ROOT_D.LZH");
 }
 
-TEST(ArchiveListMasks, EveryClosedPieceIsAMaskAsTyped)
-{
-    const struct {
-        QString text;
-        QStringList masks;
-    } cases[] = {
-        {"*.DOC;*.WKS;", {"*.DOC", "*.WKS"}},
-        {";", {""}},
-        {";;", {"", ""}},
-        {"*.TXT; *.DOC;", {"*.TXT", " *.DOC"}},
-        {"*.TXT;*.DOC", {"*.TXT"}},
-        {"", {}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ArchiveListMasks(c.text), c.masks) << c.text.toStdString();
-}
-
-TEST_F(ArchiveListingTest, IncludeMasksAreClosedInTheFieldAndChooseTheEntries)
+TEST_F(ArchiveListingTest, IncludeMasksAreTheDiskListingsAndAreClosedInTheField)
 {
     makeArchive(kFolder, kNames);
     showFolder(2, kFolder);
     kit->setTag(2);
     kit->setZipFileName(FolderArchiveName(2));
+    // A mask list longer than 100 characters is taken whole.
+    QString longList;
+    for (int i = 0; i < 20; ++i)
+        longList += QString("*.X%1;").arg(i, 2, 10, QLatin1Char('0'));
     const struct {
         QString typed;
+        bool replicate;
         QString shown;
         QStringList entries;
     } cases[] = {
-        {"*.DOC;*.WKS", "*.DOC;*.WKS;", {"b.doc", "c.wks"}},
-        {"A.*;", "A.*;", {"a.txt"}},
-        {"", ";", kNames},
+        {"*.DOC;*.WKS", false, "*.DOC;*.WKS;", {"b.doc", "c.wks"}},
+        {"A.*;", false, "A.*;", {"a.txt"}},
+        {"", false, "*.*;", kNames},
+        {"*.TXT; *.DOC;", false, "*.TXT;*.DOC;", {"a.txt", "b.doc"}},
+        {longList + "*.WKS;", false, longList + "*.WKS;", {"c.wks"}},
+        {"*.DOC;", true, "*.DOC;", kNames},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form->ReplicateFolders->setChecked(c.replicate);
         form->IncludeString->setCurrentText(c.typed);
         EXPECT_EQ(BuildArchiveListing(form->TargetFileList), c.entries.size());
         EXPECT_EQ(form->IncludeString->currentText(), c.shown);
         EXPECT_EQ(listed(form->TargetFileList), c.entries);
+        // The disk listing of the same field takes the same masks.
+        QStringList fromDisk;
+        for (const QString &mask : ListingIncludeMasks(*form))
+            for (const QString &name : kNames)
+                if (DosFs::matchesMask(name, mask) && !fromDisk.contains(name))
+                    fromDisk.append(name);
+        EXPECT_EQ(fromDisk, c.entries);
     }
+    form->ReplicateFolders->setChecked(false);
 }
 
 TEST_F(ArchiveListingTest, StatusNamesTheEntryCountOnlyAboveOneHundred)
@@ -213,7 +216,7 @@ TEST_F(ArchiveListingTest, ForeignEntryNamesNeverLeaveTheFolder)
     showFolder(2, kFolder);
     ShowArchiveListing(2);
     EXPECT_EQ(listed(form->TargetFileList),
-              QStringList({"evil.txt", "x.txt", "abs.txt", "passwd", "back.txt", "drive.txt"}));
+              QStringList({"evil.txt", "x.txt", "abs.txt", "passwd", "back.txt", "d:drive.txt"}));
     for (const HandedEntry &entry : handed)
         EXPECT_EQ(entry.folder, "D:\\DATA\\");
 }

@@ -124,7 +124,11 @@ TEST_F(ArchiveOperationTest, CompressionSettingsComeFromTheOptions)
         form->PassWordName->setText("pw");
         kit->setUsePaths(true);
         kit->setOverwrite(ZipKit::xowNever);
-        EXPECT_EQ(compress({"*.TXT"}), aoOk);
+        // A hidden file named but not taken is said, never passed over in silence.
+        EXPECT_EQ(compress({"A.TXT", ".H.TXT"}), c.entries == 2 ? aoOk : aoWarning);
+        if (c.entries == 1) {
+            EXPECT_TRUE(messages().contains(ArchiveFailureLine(1, kFolder + "\\.H.TXT")));
+        }
         EXPECT_EQ(kit->Compression(), c.level);
         EXPECT_EQ(kit->IncludeHiddenFiles(), c.hidden || c.replicate);
         EXPECT_FALSE(kit->UsePaths());

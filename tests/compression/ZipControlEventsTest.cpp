@@ -169,6 +169,22 @@ TEST_F(PasswordQueryTest, AbortEndsTheExpansionAtTheNextEntryWithoutTheStopQuest
     EXPECT_EQ(StopLevel, slNone);
 }
 
+// The last (here the only) encrypted entry: no later event could see a stop, so the answer
+// itself ends the call.
+TEST_F(PasswordQueryTest, AbortOnTheLastEncryptedEntryEndsTheExpansionAborted)
+{
+    makeArchive("D:\\LAST", {"b.txt"});
+    makeArchive("D:\\LAST", {"z.txt"}, "Secret-1");
+    kit->setZipFileName("D:\\LAST\\LAST.ZIP");
+    app.dialogs().expectMessage(DialogService::idAbort, "File (z.txt) cannot be accessed.  Password is incorrect!");
+    app.dialogs().expectMessage(DialogService::idOk, "The expanding operation was aborted.");
+    int code = 0;
+    EXPECT_EQ(RunArchiveOperation(2, &code), aoError);
+    EXPECT_EQ(code, ZipKit::zkAborted);
+    EXPECT_FALSE(DosFs::fileExists("D:\\OUT\\z.txt"));
+    EXPECT_EQ(StopLevel, slNone);
+}
+
 TEST_F(PasswordQueryTest, IgnoreGoesOnWithoutTheEntry)
 {
     app.dialogs().expectMessage(DialogService::idIgnore, kQuery);

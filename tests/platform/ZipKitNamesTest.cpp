@@ -62,17 +62,17 @@ TEST(ZipKitNames, DosMasks)
     }
 }
 
-TEST(ZipKitNames, ItemsMatchBareNamesUnlessTheyHoldAPath)
+TEST(ZipKitNames, MasksMatchBareNamesUnlessTheyHoldAPath)
 {
     const QString entry = QStringLiteral("docs/Notes.TXT");
-    EXPECT_TRUE(ZipKitNames::matchesAnyItem(entry, {}));
-    EXPECT_TRUE(ZipKitNames::matchesAnyItem(entry, {QString()}));
-    EXPECT_TRUE(ZipKitNames::matchesAnyItem(entry, {QStringLiteral("notes.txt")}));
-    EXPECT_TRUE(ZipKitNames::matchesAnyItem(entry, {QStringLiteral("*.DOC"),
+    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {}));
+    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QString()}));
+    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("notes.txt")}));
+    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("*.DOC"),
                                                     QStringLiteral("*.txt")}));
-    EXPECT_TRUE(ZipKitNames::matchesAnyItem(entry, {QStringLiteral("DOCS\\NOTES.TXT")}));
-    EXPECT_FALSE(ZipKitNames::matchesAnyItem(entry, {QStringLiteral("other\\notes.txt")}));
-    EXPECT_FALSE(ZipKitNames::matchesAnyItem(entry, {QStringLiteral("*.doc")}));
+    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("DOCS\\NOTES.TXT")}));
+    EXPECT_FALSE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("other\\notes.txt")}));
+    EXPECT_FALSE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("*.doc")}));
 }
 
 struct BareCase
@@ -90,7 +90,9 @@ TEST(ZipKitNames, ExtractionTakesOnlyTheBareName)
         {"../../etc/passwd", "passwd", false},
         {"/etc/hosts", "hosts", false},
         {"C:\\WINDOWS\\WIN.INI", "WIN.INI", false},
-        {"C:evil.txt", "evil.txt", false},
+        {"C:evil.txt", "C:evil.txt", false},
+        {"Meeting 10:30.txt", "Meeting 10:30.txt", false},
+        {"notes/1:b.txt", "1:b.txt", false},
         {"dir\\..\\..\\up.txt", "up.txt", false},
         {"dir/..", "..", true},
         {"dir/.", ".", true},
@@ -128,10 +130,54 @@ TEST(ZipKitNames, StoredNames)
     }
 }
 
-TEST(ZipKitNames, EventNamesAreLowerCaseWithBackslashes)
+TEST(ZipKitNames, EventNamesFoldAsciiLettersOnlyWithBackslashes)
 {
     EXPECT_EQ(ZipKitNames::eventName(QStringLiteral("Docs/Sub/READ.ME")),
               QStringLiteral("docs\\sub\\read.me"));
+    // As the comparison folds: a capital beyond ASCII stays, so the entry still meets its file.
+    EXPECT_EQ(ZipKitNames::eventName(QStringLiteral("\u00C4RGER.TXT")),
+              QStringLiteral("\u00C4rger.txt"));
+    EXPECT_EQ(ZipKitNames::eventName(QStringLiteral("Meeting 10:30.TXT")),
+              QStringLiteral("meeting 10:30.txt"));
+}
+
+struct NamedCase
+{
+    QStringList items;
+    QList<bool> selected;      // per entry of kEntries
+    QList<bool> itemMatched;
+};
+
+TEST(ZipKitNames, NamedItemsMeanTheirEntriesLiterally)
+{
+    const QStringList entries = {"*.TXT", "SECRET.TXT", "?x", "ax", "a.txt", "A.TXT",
+                                 "\u00C4RGER.TXT", "docs/Notes.txt", ""};
+    const NamedCase cases[] = {
+        // Wildcards are characters of a name.
+        {{"*.TXT"}, {true, false, false, false, false, false, false, false, false}, {true}},
+        {{"?x"}, {false, false, true, false, false, false, false, false, false}, {true}},
+        {{"*.*"}, {false, false, false, false, false, false, false, false, false}, {false}},
+        // The exact name first: a.txt and A.TXT are two entries.
+        {{"a.txt"}, {false, false, false, false, true, false, false, false, false}, {true}},
+        {{"A.TXT"}, {false, false, false, false, false, true, false, false, false}, {true}},
+        // Else the same name without regard to case, as a listing shows it.
+        {{"secret.txt"}, {false, true, false, false, false, false, false, false, false}, {true}},
+        {{"\u00C4rger.txt"}, {false, false, false, false, false, false, true, false, false},
+         {true}},
+        {{"\u00E4rger.txt"}, {false, false, false, false, false, false, false, false, false},
+         {false}},
+        {{"notes.txt"}, {false, false, false, false, false, false, false, true, false}, {true}},
+        {{"DOCS\\NOTES.TXT"}, {false, false, false, false, false, false, false, true, false},
+         {true}},
+        {{"", "none"}, {false, false, false, false, false, false, false, false, false},
+         {false, false}},
+    };
+    for (const NamedCase &c : cases) {
+        const ZipKitNames::NamedSelection selection =
+            ZipKitNames::selectNamedEntries(entries, c.items);
+        EXPECT_EQ(selection.selected, c.selected) << c.items.join(u',').toStdString();
+        EXPECT_EQ(selection.itemMatched, c.itemMatched) << c.items.join(u',').toStdString();
+    }
 }
 
 TEST(ZipKitDosTime, StampsAreLocalTimeWithEvenSeconds)

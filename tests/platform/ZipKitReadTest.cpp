@@ -298,11 +298,15 @@ TEST_F(ZipKitRead, ALinkInTheFolderIsReplacedNeverFollowed)
 
 TEST_F(ZipKitRead, NamesRepeatedAfterDroppingPathsKeepTheFirst)
 {
-    craft({{"one/x.txt", "first"}, {"two/X.TXT", "second"}, {"y.txt", "y"}});
+    craft({{"one/x.txt", "first"}, {"two/x.txt", "second"}, {"three/X.TXT", "third"},
+           {"y.txt", "y"}});
     EXPECT_EQ(extract(), ZipKit::zkNamesRepeated);
-    EXPECT_EQ(destFiles(), (QStringList{"x.txt", "y.txt"}));
+    // Files are written by their exact names: X.TXT is a file of its own here.
+    EXPECT_EQ(destFiles(), (QStringList{"X.TXT", "x.txt", "y.txt"}));
     EXPECT_EQ(read("dest/x.txt"), "first");
+    EXPECT_EQ(read("dest/X.TXT"), "third");
     EXPECT_EQ(m_skipped, QStringList{"two\\x.txt:370"});
+    EXPECT_EQ(m_kit.FailedItems(), QStringList{"two\\x.txt"});
 }
 
 TEST_F(ZipKitRead, ModesAndOverwriteDecideWhichFilesAreWritten)
@@ -337,7 +341,24 @@ TEST_F(ZipKitRead, OnlyTheNamedEntriesComeOut)
     craft({{"a.txt", "a"}, {"b.doc", "b"}, {"c.txt", "c"}});
     EXPECT_EQ(extract(ZipKit::xpmPlain, {"C.TXT", "b.doc"}), ZipKit::zkOk);
     EXPECT_EQ(destFiles(), (QStringList{"b.doc", "c.txt"}));
-    EXPECT_EQ(extract(ZipKit::xpmPlain, {"z.txt"}), ZipKit::zkNothingToDo);
+    // A name the caller counted on that the archive lacks is a failure, never "nothing to do".
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"z.txt", "a.txt"}), ZipKit::zkNoAccess);
+    EXPECT_EQ(m_kit.FailedItems(), QStringList{"z.txt"});
+}
+
+// Names that the program gives are literal: "?x" is that entry, "*.*" names none.
+TEST_F(ZipKitRead, WildcardsInNamesAreCharactersOfTheName)
+{
+    craft({{"?x", "query"}, {"ax", "a"}, {"bx", "b"}, {"*.*", "star"}});
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"?x"}), ZipKit::zkOk);
+    EXPECT_EQ(destFiles(), QStringList{"?x"});
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"*.*"}), ZipKit::zkOk);
+    EXPECT_EQ(destFiles(), (QStringList{"*.*", "?x"}));
+    // ':' is part of a name, on the way out too.
+    craft({{"Meeting 10:30.txt", "meeting"}, {"30.txt", "other"}});
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"meeting 10:30.txt"}), ZipKit::zkOk);
+    EXPECT_EQ(read("dest/Meeting 10:30.txt"), "meeting");
+    EXPECT_FALSE(QFileInfo::exists(path("dest/30.txt")));
 }
 
 TEST_F(ZipKitRead, ExtractedFilesGetTheEntrysTimeAndAttributes)

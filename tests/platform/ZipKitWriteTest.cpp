@@ -324,10 +324,26 @@ TEST_F(ZipKitWrite, HiddenAndSystemFilesOnlyWhenAsked)
     for (const bool include : {false, true}) {
         QFile::remove(m_kit.ZipFileName());
         m_kit.setIncludeHiddenFiles(include);
-        ASSERT_EQ(add({path("in/*.*")}), ZipKit::zkOk);
+        EventLog log(&m_kit);
+        const QStringList items = {path("in/.hidden"), path("in/system.dat"), path("in/plain.txt")};
+        // Passed over, but said: a warning, the events and the items that did not go in.
+        ASSERT_EQ(add(items), include ? ZipKit::zkOk : ZipKit::zkSkipped);
         const QStringList expected = include ? QStringList{".hidden", "plain.txt", "system.dat"}
                                              : QStringList{"plain.txt"};
-        EXPECT_EQ(unzipNames(), expected) << include;
+        QStringList stored = unzipNames();
+        stored.sort();
+        EXPECT_EQ(stored, expected) << include;
+        EXPECT_EQ(m_kit.FailedItems(), include ? QStringList() : items.mid(0, 2)) << include;
+        const QStringList events =
+            include ? QStringList{"Adding:.hidden", "Adding:system.dat", "Adding:plain.txt"}
+                    : QStringList{"Skipping:.hidden", "Skipping:system.dat", "Adding:plain.txt"};
+        EXPECT_EQ(log.lines, events) << include;
+        // A folder item passes over the same files.
+        QFile::remove(m_kit.ZipFileName());
+        ASSERT_EQ(add({path("in")}), include ? ZipKit::zkOk : ZipKit::zkSkipped);
+        QStringList names = unzipNames();
+        names.sort();
+        EXPECT_EQ(names, expected) << include;
     }
 }
 
@@ -343,7 +359,7 @@ TEST_F(ZipKitWrite, RecurseFollowsNoFolderLinksAndSkipsHiddenFolders)
     ZipKit::setPathResolver([this](const QString &p, bool) {
         return p.startsWith(u'/') ? p : m_dir.filePath(p);
     });
-    ASSERT_EQ(add({QStringLiteral("tree/*.txt")}), ZipKit::zkOk);
+    ASSERT_EQ(add({QStringLiteral("tree")}), ZipKit::zkOk);
     EXPECT_EQ(unzipNames(), (QStringList{"tree/top.txt", "tree/sub/low.txt"}));
 }
 
@@ -369,18 +385,48 @@ TEST_F(ZipKitWrite, AMissingFileGivesNoAccessAndTheOthersGoIn)
 TEST_F(ZipKitWrite, TheArchiveNeverGoesIntoItself)
 {
     write("out/a.txt", "a");
-    ASSERT_EQ(add({path("out/*.*")}), ZipKit::zkOk);
+    ASSERT_EQ(add({path("out")}), ZipKit::zkOk);
     write("out/b.txt", "b");
-    ASSERT_EQ(add({path("out/*.*")}), ZipKit::zkOk);
+    ASSERT_EQ(add({path("out"), path("out/OUT.ZIP")}), ZipKit::zkOk);
     EXPECT_EQ(unzipNames(), (QStringList{"a.txt", "b.txt"}));
 }
 
-TEST_F(ZipKitWrite, NothingToDoWhenNoFileMatches)
+TEST_F(ZipKitWrite, NothingToDoWhenNoFileIsNamed)
 {
-    write("in/a.txt", "a");
-    EXPECT_EQ(add({path("in/*.doc")}), ZipKit::zkNothingToDo);
+    QDir().mkpath(path("empty"));
+    EXPECT_EQ(add({path("empty")}), ZipKit::zkNothingToDo);
     EXPECT_FALSE(QFileInfo::exists(m_kit.ZipFileName()));
     EXPECT_EQ(add({}), ZipKit::zkNothingToDo);
+}
+
+// A name holding '*' or '?' names that one file; it never pulls in others the filters kept out.
+TEST_F(ZipKitWrite, WildcardsInANameAreCharactersOfTheName)
+{
+    const QString star = write("in/*.TXT", "star");
+    write("in/SECRET.TXT", "secret");
+    const QString query = write("in/?x", "query");
+    write("in/ax", "ax");
+    EXPECT_EQ(add({star, query}), ZipKit::zkOk);
+    EXPECT_EQ(unzipNames(), (QStringList{"*.TXT", "?x"}));
+    EXPECT_EQ(unzipTest(), 0);
+    // A mask-like name that no file bears is a missing file, not a search.
+    EXPECT_EQ(add({path("in/*.*")}), ZipKit::zkNoAccess);
+    EXPECT_EQ(m_kit.FailedItems(), QStringList{path("in/*.*")});
+    EXPECT_EQ(unzipNames(), (QStringList{"*.TXT", "?x"}));
+}
+
+// a.txt and A.TXT are two files here: each keeps its own entry and neither replaces the other.
+TEST_F(ZipKitWrite, EntriesAreMatchedByTheirExactName)
+{
+    const QString lower = write("one/a.txt", "lower", utc(2001, 2, 3, 4, 5, 6));
+    ASSERT_EQ(add({lower}), ZipKit::zkOk);
+    const QString upper = write("two/A.TXT", "upper", utc(2002, 2, 3, 4, 5, 6));
+    EventLog log(&m_kit);
+    EXPECT_EQ(add({upper}), ZipKit::zkOk);
+    EXPECT_EQ(log.lines, QStringList{"Adding:a.txt"});
+    EXPECT_EQ(unzipNames(), (QStringList{"a.txt", "A.TXT"}));
+    EXPECT_EQ(unzipContent(QStringLiteral("a.txt")), "lower");
+    EXPECT_EQ(unzipContent(QStringLiteral("A.TXT")), "upper");
 }
 
 TEST_F(ZipKitWrite, UpToDateFilesAreSuccessWithoutRewriting)
@@ -538,7 +584,10 @@ TEST_F(ZipKitWrite, DeleteFilesRemovesTheNamedEntriesOnly)
 {
     const DeleteCase cases[] = {
         {{"B.TXT"}, ZipKit::zkOk, {"a.txt", "c.doc"}},
-        {{"*.txt"}, ZipKit::zkOk, {"c.doc"}},
+        // Listed lines name entries literally: a mask deletes nothing.
+        {{"*.txt"}, ZipKit::zkNothingToDo, {"a.txt", "b.txt", "c.doc"}},
+        {{"*.*"}, ZipKit::zkNothingToDo, {"a.txt", "b.txt", "c.doc"}},
+        {{""}, ZipKit::zkNothingToDo, {"a.txt", "b.txt", "c.doc"}},
         {{"a.txt", "c.doc"}, ZipKit::zkOk, {"b.txt"}},
         {{"none.txt"}, ZipKit::zkNothingToDo, {"a.txt", "b.txt", "c.doc"}},
         {{}, ZipKit::zkNothingToDo, {"a.txt", "b.txt", "c.doc"}},
@@ -560,7 +609,7 @@ TEST_F(ZipKitWrite, AStoppedDeleteLeavesTheArchiveByteIdentical)
     ASSERT_EQ(add({write("a.txt", "a"), write("b.txt", "b")}), ZipKit::zkOk);
     const QByteArray before = archiveBytes();
     QObject::connect(&m_kit, &ZipKit::Deleting, &m_kit, [this] { m_kit.setAbortRequested(true); });
-    m_kit.setFilesToProcess({QStringLiteral("*.*")});
+    m_kit.setFilesToProcess({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     EXPECT_EQ(m_kit.DeleteFiles(), ZipKit::zkAborted);
     EXPECT_EQ(archiveBytes(), before);
 }

@@ -1,7 +1,8 @@
 // The report window's Delete: what the selected lines name goes, exactly that and nothing
 // else, and the lines of what went leave the page.
+#include "ReportWindowFixture.h"
+
 #include "support/FileBuilder.h"
-#include "support/app/AppWindows.h"
 
 #include "engine/EngineState.h"
 #include "mainwindow/MainSyncForm.h"
@@ -21,22 +22,15 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString kFolderDate = QStringLiteral("Folder-------------");
 
-class ReportPageDeletionTest : public ::testing::Test
+class ReportPageDeletionTest : public ReportWindowFixture
 {
 protected:
-    ReportPageDeletionTest() : pages(ReportForm1->pages())
+    ReportPageDeletionTest()
     {
-        MainSyncForm->UseReportForm->setChecked(true);
-        MainSyncForm->ListUnMatchedFiles->setChecked(true);
         makeFolder("D:\\SRC");
         MainSyncForm->DirectoryListBox1->setDirectory("D:\\SRC");
         showPage(rpUnMatched);
@@ -45,23 +39,6 @@ protected:
     {
         DosFs::setFolderReadFault({});
         CurrentTargetFolder.clear();
-    }
-
-    // A line as a run puts it on a page, at the page's end.
-    void putLine(int page, const QString &name, const QString &folder, qint64 size = 1,
-                 bool isFolder = false)
-    {
-        TReportLine line;
-        line.Name = name;
-        line.Folder = folder;
-        line.Size = size;
-        line.Date = isFolder ? kFolderDate : QStringLiteral("1/2/96 10:00:00 AM");
-        line.IsFolder = isFolder;
-        line.Text = ReportPages::buildLineText(name, folder, QString::number(size), line.Date, {},
-                                               page);
-        pages->model(page)->insertLine(-1, line);
-        pages->setSizeTotal(page, pages->sizeTotal(page) + size);
-        pages->setItemCount(page, pages->model(page)->lineCount());
     }
 
     // A line as a saved report gives it back: its text alone.
@@ -74,17 +51,6 @@ protected:
         pages->model(page)->insertLine(-1, line);
     }
 
-    void showPage(int page) { ReportForm1->TabbedNotebook1->setCurrentIndex(page); }
-    QListView *list() const
-    {
-        return ReportForm1->GetActiveReportList(ReportForm1->TabbedNotebook1->currentIndex());
-    }
-    void selectRows(std::initializer_list<int> rows)
-    {
-        for (int row : rows)
-            list()->selectionModel()->select(list()->model()->index(row, 0),
-                                             QItemSelectionModel::Select);
-    }
     void deleteAll()
     {
         ReportForm1->SelectAll1Click(MainSyncForm->SyncButton);
@@ -130,9 +96,6 @@ protected:
         QFile file(host);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << host.toStdString();
     }
-
-    AppWindows app;
-    ReportPages *pages;
 };
 
 } // namespace

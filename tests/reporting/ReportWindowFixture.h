@@ -28,7 +28,7 @@ protected:
     ~ReportWindowFixture() override { SetInstalledPrintersOverride(std::nullopt); }
 
     // A line that keeps the values it was made from, at the page's end.
-    void putLine(int page, const QString &name, const QString &folder, qint64 size = 10,
+    void putLine(int page, const QString &name, const QString &folder, qint64 size = 1,
                  bool isFolder = false)
     {
         TReportLine line;

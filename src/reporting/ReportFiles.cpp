@@ -17,12 +17,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
 
 const QString kFilter = QStringLiteral("Koravine Report Files (*.KVR)|*.KVR");
 const QString kExtension = QStringLiteral("KVR");
+// Far beyond a page of a hundred thousand lines.
+constexpr qint64 kLargestReportFile = qint64(1) << 30;
 
 QString programFolderHost()
 {
@@ -109,11 +112,14 @@ void TReportForm1::LoadReport1Click()
         kExtension);
     if (chosen.isEmpty())
         return;
+    // Only a regular file of a sane size is read: a pipe or a device would never end.
+    const QFileInfo info(chosen);
     QFile file(chosen);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    const bool readable = info.isFile() && info.size() <= kLargestReportFile;
+    if (readable && file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    if (!readable || !file.isOpen() || file.error() != QFileDevice::NoError) {
         DialogService::instance().messageBox(QStringLiteral("File Load Error: ")
                                                  + shownPath(chosen) + QLatin1Char('!'),
                                              {}, DialogService::MessageKind::Information,

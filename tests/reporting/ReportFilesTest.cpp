@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ReportFilesTest : public ReportWindowFixture
@@ -225,6 +227,13 @@ TEST_F(ReportFilesTest, AFileThatCannotBeReadLeavesThePageAlone)
         app.dialogs().expectMessage(DialogService::idOk, "File Load Error: C:\\FOLDER.KVR!");
     });
     EXPECT_EQ(app.dialogs().shown().last().messageKind, DialogService::MessageKind::Information);
+    EXPECT_EQ(texts(rpAdded).size(), 1);
+
+    // A pipe would never end; it is refused, not read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host("C:\\PIPE.KVR")).constData(), 0600), 0);
+    load("C:\\PIPE.KVR", [this] {
+        app.dialogs().expectMessage(DialogService::idOk, "File Load Error: C:\\PIPE.KVR!");
+    });
     EXPECT_EQ(texts(rpAdded).size(), 1);
 
     app.dialogs().expectOpenFile({});

@@ -7,6 +7,7 @@
 #include "engine/FileCopyTemporary.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosAttributes.h"
@@ -25,6 +26,9 @@
 #include <QSignalBlocker>
 
 #include <cerrno>
+#include <cstring>
+#include <limits>
+#include <sys/statvfs.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,10 +36,6 @@
 #include <utility>
 
 namespace {
-
-// DOS's own codes for a failing medium, which the host reports as EIO.
-constexpr int kWriteFault = 29;
-constexpr int kReadFault = 30;
 
 QString messageLine(const QString &label, const QString &detail)
 {
@@ -47,6 +47,45 @@ void reportFailure(const QString &label, const QString &path)
 {
     WriteLog(label.rightJustified(8) + QLatin1Char(' ') + path.leftJustified(10), lcUpdated);
     AddReportItem({}, {}, {}, {}, messageLine(label, path), rpMessages);
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+const QString kCouldNotCopy = QStringLiteral("Could Not Copy File:");
+
+// A copy that cannot be made: the Messages page, the sync log (under "File I/O Errors") and
+// the error log hear of it, never a dialog for each file; the row is not counted as done.
+TCopyResult copyFailed(const QString &label, const QString &path, const QString &why)
+{
+    ReportRunFailure(messageLine(label, path) + QStringLiteral(" - ") + why);
+    return cpFailed;
+}
+
+QChar driveLetterOf(const QString &path);
+
+// The target's file system has no room: the free-space prompt decides for the folder.
+TCopyResult noRoomFor(const QString &target)
+{
+    const QString text = QStringLiteral("Target Drive \"") + driveLetterOf(target)
+                         + QStringLiteral("\" Does Not Have Enough Available Space!");
+    const int answer = ShowErrorMessage(text, ecNoTargetSpace);
+    return answer == DialogService::idYes ? cpSkipFolder : cpAbort;
+}
+
+// The failure of a write to the target; a full file system asks the free-space prompt after
+// the failure is noted, as the next file would not fit either.
+TCopyResult targetWriteFailed(const QString &target, int error)
+{
+    copyFailed(kCouldNotCopy, target, errnoText(error));
+    return isDiskFull(error) ? noRoomFor(target) : cpFailed;
 }
 
 class UniqueFd
@@ -165,20 +204,26 @@ TCopyResult checkAccess(const QString &fileName, int mode, bool cleared)
     return askAccess(fileName);
 }
 
-UniqueFd openSource(const QString &source)
+UniqueFd openSource(const QString &source, int *error)
 {
     const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
-    if (faults.openSource && faults.openSource(source))
+    if (faults.openSource && (*error = faults.openSource(source)) != 0)
         return {};
     const QString hostPath = DosFs::resolveForRead(source);
-    if (hostPath.isEmpty())
+    if (hostPath.isEmpty()) {
+        *error = ENOENT;
         return {};
+    }
     // O_NONBLOCK: a FIFO put in the file's place must not hang the program.
     UniqueFd fd(::open(DosFs::Host::encodeName(hostPath).constData(),
                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    *error = errno;
     struct stat st;
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd)
+            *error = EINVAL;
         return {};
+    }
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
 }
@@ -196,53 +241,15 @@ int gaugePercent(qint64 copied, qint64 size)
     return int(std::min<qint64>(100, qRound64(double(copied) * 100.0 / double(size))));
 }
 
-int dosErrorOf(const CopyBlock &block)
-{
-    if (block.error == EIO)
-        return block.end == CopyBlock::ReadError ? kReadFault : kWriteFault;
-    return DosFs::errnoToDosError(block.error);
-}
-
-QString describeDosError(int code)
-{
-    switch (code) {
-    case DosFs::deFileNotFound:
-        return QStringLiteral("File not found");
-    case DosFs::dePathNotFound:
-        return QStringLiteral("Path not found");
-    case DosFs::deTooManyOpenFiles:
-        return QStringLiteral("Too many open files");
-    case DosFs::deAccessDenied:
-        return QStringLiteral("Access denied");
-    case DosFs::deNotEnoughMemory:
-        return QStringLiteral("Not enough memory");
-    case DosFs::deInvalidDrive:
-        return QStringLiteral("Invalid drive");
-    case DosFs::deWriteProtect:
-        return QStringLiteral("Disk is write-protected");
-    case kWriteFault:
-        return QStringLiteral("Write fault");
-    case kReadFault:
-        return QStringLiteral("Read fault");
-    case DosFs::deSharingViolation:
-        return QStringLiteral("Sharing violation");
-    case DosFs::deBadNetPath:
-        return QStringLiteral("Network path not found");
-    case DosFs::deDiskFull:
-        return QStringLiteral("Disk full");
-    default:
-        return QStringLiteral("I/O error %1").arg(code);
-    }
-}
-
 QChar driveLetterOf(const QString &path)
 {
     return path.isEmpty() ? QChar() : path.at(0).toUpper();
 }
 
 // Copies the bytes, verifies the size and puts the new file in the target's place.
-TCopyResult copyAndReplace(int source, CopyTemporaryFile &copy, const QString &target,
-                           const QString &targetHost, qint64 size, qint32 time, int attr)
+TCopyResult copyAndReplace(int source, const QString &sourcePath, CopyTemporaryFile &copy,
+                           const QString &target, const QString &targetHost, qint64 size,
+                           qint32 time, int attr)
 {
     QProgressBar *gauge = MainSyncForm->FileGauge;
     gauge->setValue(0);
@@ -265,34 +272,53 @@ TCopyResult copyAndReplace(int source, CopyTemporaryFile &copy, const QString &t
             break;
     }
 
-    if (block.end == CopyBlock::ReadError || block.end == CopyBlock::WriteError) {
-        const int code = dosErrorOf(block);
-        const QString text = describeDosError(code).leftJustified(26) + driveLetterOf(target)
-                             + QStringLiteral(" Drive");
-        const int answer = ShowErrorMessage(text, code);
-        if (answer == DialogService::idCancel)
-            return cpAbort;
-        if (answer == DialogService::idOk || answer == DialogService::idYes)
-            return cpFailed;
-        // Any other answer leaves it to the size check.
+    switch (block.end) {
+    case CopyBlock::ReadError:
+        return copyFailed(QStringLiteral("Could Not Read File:"), sourcePath,
+                          errnoText(block.error));
+    case CopyBlock::WriteError:
+    case CopyBlock::TargetFull:
+        return targetWriteFailed(target, block.error ? block.error : ENOSPC);
+    default:
+        break;
     }
 
     struct stat from;
     struct stat to;
-    if (::fstat(source, &from) != 0 || ::fstat(copy.fd(), &to) != 0 || from.st_size != to.st_size)
-        return cpFailed;
+    if (::fstat(source, &from) != 0 || ::fstat(copy.fd(), &to) != 0)
+        return copyFailed(kCouldNotCopy, target, errnoText(errno));
+    // A source that shrank or grew while it was copied gives no true copy of what was listed.
+    if (from.st_size != to.st_size || copied != size)
+        return copyFailed(kCouldNotCopy, target,
+                          QStringLiteral("the source changed while it was copied"));
     copy.setStamp(time);
     copy.setPermissionsAndAttributes(from.st_mode, attr);
-    return copy.replace(targetHost) ? cpOk : cpFailed;
+    if (!copy.replace(targetHost))
+        return copyFailed(kCouldNotCopy, target, errnoText(copy.error()));
+    return cpOk;
 }
 
 } // namespace
 
-bool NeedsFreeSpacePrompt(qint64 size, qint64 freeSpace, bool targetPresent, qint64 oldSize)
+bool NeedsFreeSpacePrompt(qint64 size, qint64 freeSpace)
 {
-    if (freeSpace == -1 || size <= freeSpace)
-        return false;
-    return !targetPresent || size - oldSize >= freeSpace;
+    // The new file is written whole beside the old one before it replaces it.
+    return freeSpace != -1 && size > freeSpace;
+}
+
+qint64 FreeSpaceOfFolder(const QString &hostFolder)
+{
+    const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
+    if (faults.freeSpace)
+        return faults.freeSpace(hostFolder);
+    struct statvfs fs;
+    if (::statvfs(DosFs::Host::encodeName(hostFolder).constData(), &fs) != 0)
+        return -1;
+    const unsigned long long blockSize = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    const unsigned long long limit = std::numeric_limits<qint64>::max();
+    if (blockSize && fs.f_bavail > limit / blockSize)
+        return std::numeric_limits<qint64>::max();
+    return qint64(fs.f_bavail * blockSize);
 }
 
 TCopyResult CheckFileAccess(const QString &fileName, int mode)
@@ -310,10 +336,11 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
 
     if (const TCopyResult access = CheckFileAccess(source, 0); access != cpOk)
         return access;
-    const UniqueFd input = openSource(source);
+    int openError = 0;
+    const UniqueFd input = openSource(source, &openError);
     if (!input) {
-        reportFailure(QStringLiteral("Could Not Read File:"), source);
-        return cpFailed;
+        return copyFailed(QStringLiteral("Could Not Read File:"), source,
+                          errnoText(openError ? openError : EIO));
     }
 
     // Written under the exact name given, never one that differs only in case.
@@ -322,28 +349,25 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     const bool readOnlyReplaceable = MainSyncForm->CheckReadOnly->isChecked() && state.clearable;
     const bool cleared = state.readOnly && readOnlyReplaceable;
 
-    qint64 oldSize = 0;
     if (state.present) {
         if (const TCopyResult access = checkAccess(target, 1, cleared); access != cpOk)
             return access;
-        if (cleared || DosFs::openFileTest(target, DosFs::OpenMode::ReadWrite) == DosFs::deNone)
-            oldSize = state.size;
-        else
+        if (!cleared && DosFs::openFileTest(target, DosFs::OpenMode::ReadWrite) != DosFs::deNone)
             reportFailure(QStringLiteral("Could Not Write File:"), target);
     }
 
-    if (NeedsFreeSpacePrompt(size, TargetFreeSpace, state.present, oldSize)) {
-        const QString text = QStringLiteral("Target Drive \"") + driveLetterOf(target)
-                             + QStringLiteral("\" Does Not Have Enough Available Space!");
-        const int answer = ShowErrorMessage(text, ecNoTargetSpace);
-        return answer == DialogService::idYes ? cpSkipFolder : cpAbort;
-    }
+    if (targetHost.isEmpty())
+        return copyFailed(kCouldNotCopy, target, QStringLiteral("the name cannot be written"));
+    if (NeedsFreeSpacePrompt(size, FreeSpaceOfFolder(hostFolderOf(targetHost))))
+        return noRoomFor(target);
 
     // Without "Read Only" a read-only target stays, as DOS refused to write over it.
     if (state.isFile && state.readOnly && !readOnlyReplaceable)
-        return cpFailed;
+        return copyFailed(kCouldNotCopy, target, QStringLiteral("the target is read-only"));
+    if (DosFs::Host::linkStatus(targetHost).isDir)
+        return copyFailed(kCouldNotCopy, target, QStringLiteral("a folder has this name"));
     CopyTemporaryFile copy;
-    if (targetHost.isEmpty() || !copy.create(hostFolderOf(targetHost)))
-        return cpFailed;
-    return copyAndReplace(input.get(), copy, target, targetHost, size, time, attr);
+    if (!copy.create(hostFolderOf(targetHost)))
+        return targetWriteFailed(target, errno);
+    return copyAndReplace(input.get(), source, copy, target, targetHost, size, time, attr);
 }

@@ -19,6 +19,8 @@ struct Faults
     // The errno with which reading, or writing, the block after `copied` bytes fails.
     std::function<int(qint64 copied)> read;
     std::function<int(qint64 copied)> write;
+    // The free bytes of the target folder's file system, in place of measuring them.
+    std::function<qint64(const QString &hostFolder)> freeSpace;
     // Copies through the buffer, as between file systems the kernel cannot copy between.
     bool bufferOnly = false;
 };

@@ -98,6 +98,7 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
     closeFd();
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
                  DosFs::Host::encodeName(targetHostPath).constData()) != 0) {
+        m_error = errno;
         discard();
         return false;
     }

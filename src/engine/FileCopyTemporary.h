@@ -33,11 +33,14 @@ public:
     bool replace(const QString &targetHostPath);
     // Closes and removes the file; the removal never follows a link.
     void discard();
+    // The errno of the last failed replace().
+    int error() const { return m_error; }
 
 private:
     void closeFd();
 
     int m_fd = -1;
+    int m_error = 0;
     QString m_hostPath;
 };
 

@@ -74,6 +74,8 @@ bool listPane(TMainSyncForm &form, TDirectoryListBox *list)
     if (form.BuildFileListing(list, &error))
         return true;
     ShowErrorMessage(error, ecMessage);
+    if (RunActive)
+        LogRunFailure(error);
     return false;
 }
 
@@ -251,8 +253,11 @@ RowsEnd processRows(TMainSyncForm &form, PairContext &pair)
                 break;
             case cpFailed:
             case cpIgnored:
+                // A file chosen for copying that did not get there.
+                NoteRunFailure();
                 continue;
             case cpSkipFolder:
+                NoteRunFailure();
                 return RowsEnd::SkipFolder;
             case cpAbort:
                 return RowsEnd::Abort;

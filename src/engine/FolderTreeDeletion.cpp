@@ -1,5 +1,7 @@
 #include "engine/FolderTreeDeletion.h"
 
+#include "engine/RunFailures.h"
+
 #include "engine/EngineState.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/MessagePrompt.h"
@@ -39,7 +41,9 @@ void showStatus(const QString &text)
 
 bool fail(const char *notice, const QString &path)
 {
-    ShowErrorMessage(QString::fromLatin1(notice).leftJustified(26) + path, ecMessage);
+    const QString text = QString::fromLatin1(notice).leftJustified(26) + path;
+    ShowErrorMessage(text, ecMessage);
+    LogRunFailure(text);
     RunActive = false;
     return false;
 }

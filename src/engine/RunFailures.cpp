@@ -1,5 +1,11 @@
 #include "engine/RunFailures.h"
 
+#include "reporting/LogWriter.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+#include <QString>
+
 namespace {
 
 int g_failures = 0;
@@ -19,4 +25,17 @@ bool RunHadFailures()
 void ResetRunFailures()
 {
     g_failures = 0;
+}
+
+void LogRunFailure(const QString &text)
+{
+    WriteLog(text, lcFileError);
+    WriteErrorLog(text);
+    NoteRunFailure();
+}
+
+void ReportRunFailure(const QString &text)
+{
+    AddReportItem({}, {}, {}, {}, text, rpMessages);
+    LogRunFailure(text);
 }

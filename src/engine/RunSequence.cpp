@@ -202,7 +202,13 @@ TCopyResult passOver(const QString &text, const QString &target, int code = ecLo
 {
     ShowErrorMessage(text, code);
     keepTargetTree(target);
-    NoteRunFailure();
+    // The log-only prompt has written the sync log's line already.
+    if (code == ecLogOnly) {
+        WriteErrorLog(text);
+        NoteRunFailure();
+    } else {
+        LogRunFailure(text);
+    }
     return cpOk;
 }
 
@@ -351,7 +357,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
             RunActive = false;
             // Cancel in the deletion countdown ends the run.
             if (!DeleteUnmatchedItems(sender))
-                return result;
+                return cpAbort;
             RemoveCreatedFolders();
             RunActive = true;
             if (!FolderQueue.isEmpty())
@@ -379,9 +385,11 @@ TCopyResult TMainSyncForm::SyncDirectories(QObject *sender)
         result = cpAbort;
     }
     RunActive = false;
-    if (result == cpOk)
-        DeleteUnmatchedItems(sender);
-    else if (ListUnMatchedFiles->isChecked())
+    if (result == cpOk) {
+        // Cancel in the countdown leaves the deletions the options asked for undone.
+        if (!DeleteUnmatchedItems(sender))
+            result = cpAbort;
+    } else if (ListUnMatchedFiles->isChecked())
         ReportForm1->pages()->model(rpUnMatched)->clear();
     return result;
 }
@@ -475,14 +483,19 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     PreFolderCount->setText(QStringLiteral("0"));
     setTopTabs(TabSet1, false);
 
-    if (StopLevel > 0)
-        g_lastOutcome = RunOutcome::Stopped;
-    else if (!started)
+    // Not started before stopped or aborted, before completed with failures.
+    if (!started)
         g_lastOutcome = RunOutcome::NotStarted;
+    else if (StopLevel > 0)
+        g_lastOutcome = RunOutcome::Stopped;
     else if (result != cpOk)
         g_lastOutcome = RunOutcome::Aborted;
     else
         g_lastOutcome = RunHadFailures() ? RunOutcome::CompletedWithFailures : RunOutcome::Completed;
+    // A run that did not go to its end never reads "Completed".
+    if (g_lastOutcome != RunOutcome::Completed
+        && g_lastOutcome != RunOutcome::CompletedWithFailures)
+        MarkLogRunEndedEarly();
     writeSummary(*this, preReport);
 
     restoreSource(*this, secondSource);

@@ -15,6 +15,8 @@ qint16 LogFileOpen = 0;
 
 namespace {
 
+bool g_endedEarly = false;
+
 const QString kSyncLogDefault = QStringLiteral("Koravine.Log");
 const QString kPreReportDefault = QStringLiteral("PreSync.Log");
 const QString kErrorLogName = QStringLiteral("KVError.LOG");
@@ -51,6 +53,7 @@ void openLog(QLineEdit *nameEdit, const QString &defaultName, bool overwrite, Lo
         nameEdit->setText(name);
     logFile().open(hostPathInProgramFolder(name), overwrite);
     LogFileOpen = 1;
+    g_endedEarly = false;
     writeLines(logFile(), LogHeaderLines(kind, nowText()));
 }
 
@@ -58,9 +61,10 @@ void closeLog(LogKind kind)
 {
     if (LogFileOpen <= 0)
         return;
-    writeLines(logFile(), LogFooterLines(kind, StopLevel > 0, nowText()));
+    writeLines(logFile(), LogFooterLines(kind, StopLevel > 0 || g_endedEarly, nowText()));
     logFile().close();
     LogFileOpen = 0;
+    g_endedEarly = false;
 }
 
 void writeLine(const QString &text)
@@ -103,6 +107,16 @@ void appendErrorLogEntry(const QString &text)
 }
 
 } // namespace
+
+void WriteErrorLog(const QString &text)
+{
+    appendErrorLogEntry(text);
+}
+
+void MarkLogRunEndedEarly()
+{
+    g_endedEarly = true;
+}
 
 void WriteLog(const QString &text, int code)
 {

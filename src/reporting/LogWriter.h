@@ -24,3 +24,10 @@ extern qint16 LogFileOpen;
 // program folder, as the code and the Reporting options say. Lines are never cut: they
 // carry names and paths. A log that cannot be opened or written loses its lines silently.
 void WriteLog(const QString &text, int code);
+
+// An entry in the error log "KVError.LOG" alone, whatever the Reporting options say.
+void WriteErrorLog(const QString &text);
+
+// A run that ended early without a stop request (an abort, a full disk) marks its log so: the
+// footer then says "Stopped", as a stopped run's does. The mark goes with the footer.
+void MarkLogRunEndedEarly();

@@ -8,6 +8,7 @@
 #include "engine/FolderTreeDeletion.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/MessagePrompt.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
 #include "platform/DialogService.h"
@@ -138,11 +139,20 @@ private:
         }
         showStatus(QStringLiteral("Deleting Folder"));
         // A link goes as itself; what it leads to is never searched.
+        bool treeGone = true;
         if (!exactEntry(path).isSymLink())
-            DeleteFolderTree(path);
+            treeGone = DeleteFolderTree(path);
         const QFileInfo left = exactEntry(path);
-        if ((left.exists() || left.isSymLink()) && !RemoveFolder(path))
+        if ((left.exists() || left.isSymLink()) && !RemoveFolder(path)) {
+            // A tree that failed further down has said so already.
+            if (treeGone) {
+                const QString text =
+                    QStringLiteral("Could Not Delete Folder:").leftJustified(26) + path;
+                ShowErrorMessage(text, ecMessage);
+                LogRunFailure(text);
+            }
             return;
+        }
         m_deleted.append(row);
     }
 
@@ -155,8 +165,9 @@ private:
             return false;
         const QString path = target.path();
         if (!DeleteFileEntry(path)) {
-            ShowErrorMessage(QStringLiteral("Cannot Delete File ") + path + QLatin1Char('!'),
-                             ecMessage);
+            const QString text = QStringLiteral("Cannot Delete File ") + path + QLatin1Char('!');
+            ShowErrorMessage(text, ecMessage);
+            LogRunFailure(text);
             return true;
         }
         AddReportItem(target.name, target.folder, target.size, target.date,

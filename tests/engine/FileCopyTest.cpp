@@ -265,8 +265,10 @@ TEST_F(FileCopy, ASourceThatCannotBeReadIsNoted)
     const Snapshot old = makeOldTarget();
     const FileCopyFaults::Scope unreadable({.openSource = [](const QString &) { return EIO; }});
     EXPECT_EQ(copy("A.TXT"), cpFailed);
-    EXPECT_EQ(logBody(), QStringList{"Could Not Read File: C:\\SRC\\A.TXT\t"});
-    EXPECT_EQ(messages(), QStringList{"Could Not Read File:      C:\\SRC\\A.TXT"});
+    const QString line = "Could Not Read File:      C:\\SRC\\A.TXT - Input/output error";
+    EXPECT_EQ(logBody(), QStringList{line});
+    EXPECT_EQ(messages(), QStringList{line});
+    EXPECT_TRUE(app.programFileLines("KVError.LOG").contains(line));
     EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
 }
 
@@ -290,7 +292,9 @@ TEST_F(FileCopy, AReadOnlyTargetStaysWithoutReadOnly)
     } cases[] = {
         {DialogService::idAbort, cpAbort, {"File Access Error: A.TXT - Abort was selected."}},
         {DialogService::idIgnore, cpIgnored, {"File Access Error: A.TXT - Ignore was selected."}},
-        {DialogService::idCancel, cpFailed, {"Could Not Write File: D:\\DST\\A.TXT\t"}},
+        {DialogService::idCancel, cpFailed,
+         {"Could Not Write File: D:\\DST\\A.TXT\t",
+          "Could Not Copy File:      D:\\DST\\A.TXT - the target is read-only"}},
     };
     form->CheckReadOnly->setChecked(false);
     makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
@@ -331,7 +335,7 @@ TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
     form->BatchSyncGrid->setRowCount(3);
     form->BatchSyncGrid->setColumnCount(4);
     form->BatchSyncGrid->setCurrentCell(1, 0);
-    TargetFreeSpace = 9000;
+    const FileCopyFaults::Scope nineThousand({.freeSpace = [](const QString &) { return 9000; }});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         form->RunBatchList->setChecked(c.batch);
@@ -345,13 +349,21 @@ TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
     }
 }
 
-TEST_F(FileCopy, AReplacedFileNeedsRoomOnlyForWhatItGrows)
+// The new file is written whole beside the old one: it needs room for all of it, on the file
+// system of the target folder itself.
+TEST_F(FileCopy, AReplacedFileNeedsRoomForTheWholeNewFile)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 10500});
-    makeFile("D:\\DST\\A.TXT", {.size = 10000, .time = kOldStamp});
-    TargetFreeSpace = 9000;
-    EXPECT_EQ(copy("A.TXT"), cpOk);
-    EXPECT_EQ(DosFs::fileSize("D:\\DST\\A.TXT"), 10500);
+    const Snapshot old = makeOldTarget();
+    QString measured;
+    const FileCopyFaults::Scope nineThousand({.freeSpace = [&measured](const QString &folder) {
+        measured = folder;
+        return 9000;
+    }});
+    app.dialogs().expectMessage(DialogService::idOk, "Does Not Have Enough Available Space!");
+    EXPECT_EQ(copy("A.TXT"), cpAbort);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+    EXPECT_EQ(measured, host("D:\\DST"));
 }
 
 TEST(FileCopyRules, FreeSpacePromptRule)
@@ -361,22 +373,15 @@ TEST(FileCopyRules, FreeSpacePromptRule)
     {
         qint64 size;
         qint64 freeSpace;
-        bool present;
-        qint64 oldSize;
         bool prompt;
     } cases[] = {
-        {10000, 9000, false, 0, true},
-        {10500, 9000, true, 10000, false},
-        {19000, 9000, true, 10000, true},
-        {10000, -1, false, 0, false},
-        {9000, 9000, false, 0, false},
-        {5 * kGiB, 4 * kGiB + 1, false, 0, true},
-        {6 * kGiB, 1 * kGiB, true, 5 * kGiB + 1, false},
-        {6 * kGiB, 1 * kGiB, true, 5 * kGiB, true},
+        {10000, 9000, true},       {10500, 9000, true},        {10000, -1, false},
+        {9000, 9000, false},       {5 * kGiB, 4 * kGiB + 1, true},
+        {6 * kGiB, 6 * kGiB, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NeedsFreeSpacePrompt(c.size, c.freeSpace, c.present, c.oldSize), c.prompt)
-            << c.size << " " << c.freeSpace << " " << c.oldSize;
+        EXPECT_EQ(NeedsFreeSpacePrompt(c.size, c.freeSpace), c.prompt)
+            << c.size << " " << c.freeSpace;
 }
 
 TEST_F(FileCopy, AStopDuringAnUpdateLeavesTheOldTarget)
@@ -398,22 +403,20 @@ TEST_F(FileCopy, AStopDuringTheLastBlockLetsTheFileFinish)
     EXPECT_EQ(StopLevel, slConfirmed);
 }
 
+// A copy that cannot be made asks nothing: the Messages page, the sync log and the error log
+// hear of it, and the old target stays as it was.
 TEST_F(FileCopy, AnIoErrorDuringAnUpdateLeavesTheOldTarget)
 {
     const struct
     {
         bool reading;
         int error;
-        int answer;
-        TCopyResult result;
         QString text;
     } cases[] = {
-        {false, EIO, DialogService::idOk, cpFailed, "Write fault               D Drive"},
-        {true, EIO, DialogService::idCancel, cpAbort, "Read fault                D Drive"},
-        {true, EACCES, DialogService::idYes, cpFailed,
-         "Access denied             D Drive\rDo you want to continue?"},
-        // Ignore decides nothing: the size check finds the copy short.
-        {true, ENOENT, DialogService::idIgnore, cpFailed, "File not found            D Drive"},
+        {false, EIO, "Could Not Copy File:      D:\\DST\\A.TXT - Input/output error"},
+        {true, EIO, "Could Not Read File:      C:\\SRC\\A.TXT - Input/output error"},
+        {true, EACCES, "Could Not Read File:      C:\\SRC\\A.TXT - Permission denied"},
+        {false, EFBIG, "Could Not Copy File:      D:\\DST\\A.TXT - File too large"},
     };
     makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
     const Snapshot old = makeOldTarget("A.TXT", DosFs::faArchive | DosFs::faHidden);
@@ -423,23 +426,48 @@ TEST_F(FileCopy, AnIoErrorDuringAnUpdateLeavesTheOldTarget)
         FileCopyFaults::Faults faults;
         (c.reading ? faults.read : faults.write) = fault;
         const FileCopyFaults::Scope failing(faults);
-        app.dialogs().expectMessage(c.answer, c.text);
-        EXPECT_EQ(copy("A.TXT"), c.result);
+        ReportForm1->pages()->model(rpMessages)->clear();
+        WriteLog({}, lcOpenLog);
+        EXPECT_EQ(copy("A.TXT"), cpFailed);
+        EXPECT_EQ(messages(), QStringList{c.text});
+        EXPECT_EQ(logBody(), QStringList{c.text});
+        EXPECT_TRUE(app.programFileLines("KVError.LOG").contains(c.text));
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
+}
+
+// A source that shrank or grew after it was listed gives no copy of what was listed.
+TEST_F(FileCopy, ASourceThatChangedWhileCopiedIsNoCopy)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "now shorter", .time = kNewStamp});
+    const Snapshot old = makeOldTarget();
+    for (const qint64 listed : {qint64(4000), qint64(3)}) {
+        ReportForm1->pages()->model(rpMessages)->clear();
+        EXPECT_EQ(CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", listed, kNewStamp,
+                                   DosFs::faArchive),
+                  cpFailed);
+        EXPECT_EQ(messages(), QStringList{"Could Not Copy File:      D:\\DST\\A.TXT - the source "
+                                          "changed while it was copied"});
         EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
     }
 }
 
-TEST_F(FileCopy, AFullDiskFailsTheCopyWithoutAPrompt)
+// A full file system fails the copy and then asks the free-space prompt for the folder.
+TEST_F(FileCopy, AFullDiskFailsTheCopyAndAsksForTheFolder)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
     const Snapshot old = makeOldTarget();
-    const FileCopyFaults::Scope full(
-        {.write = [](qint64 copied) { return copied > 0 ? ENOSPC : 0; }});
-    EXPECT_EQ(copy("A.TXT"), cpFailed);
-    EXPECT_TRUE(app.dialogs().shown().isEmpty());
-    EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
-    EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    for (const int error : {ENOSPC, EDQUOT}) {
+        const FileCopyFaults::Scope full(
+            {.write = [error](qint64 copied) { return copied > 0 ? error : 0; }});
+        app.dialogs().expectMessage(DialogService::idOk, "Does Not Have Enough Available Space!");
+        EXPECT_EQ(copy("A.TXT"), cpAbort);
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
 }
 
 TEST_F(FileCopy, ALinkInTheTargetsPlaceIsReplacedItselfNeverFollowed)

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 ProgramProcess::ProgramProcess() : m_environment(QProcessEnvironment::systemEnvironment())
@@ -35,11 +37,32 @@ void ProgramProcess::setEnvironment(const QString &name, const QString &value)
     m_environment.insert(name, value);
 }
 
+bool ProgramProcess::runAsNobody()
+{
+    if (::geteuid() != 0)
+        return false;
+    const QString base = m_base.path();
+    if (QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("%1:%1").arg(kNobody), base})
+        != 0)
+        return false;
+    m_asNobody = true;
+    return true;
+}
+
 QProcess *ProgramProcess::start(const QStringList &arguments)
 {
     auto *program = new QProcess;
     program->setProcessEnvironment(m_environment);
-    program->start(bin() + QStringLiteral("/koravine"), arguments);
+    if (m_asNobody) {
+        QStringList wrapped{QStringLiteral("--reuid=%1").arg(kNobody),
+                            QStringLiteral("--regid=%1").arg(kNobody),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                            bin() + QStringLiteral("/koravine")};
+        program->start(QStringLiteral("setpriv"), wrapped + arguments);
+    } else {
+        program->start(bin() + QStringLiteral("/koravine"), arguments);
+    }
     program->waitForStarted();
     return program;
 }

@@ -19,6 +19,10 @@ public:
     void writeSettings(const QByteArray &iniText);
     // Sets a variable of the program's environment (LC_ALL, for example).
     void setEnvironment(const QString &name, const QString &value);
+    // Runs the program as the unprivileged user "nobody" from now on (permissions do not bind
+    // root); the whole folder is given to that user. False when that cannot be done.
+    bool runAsNobody();
+    static constexpr unsigned kNobody = 65534;
 
     struct Result
     {
@@ -41,4 +45,5 @@ public:
 private:
     QTemporaryDir m_base;
     QProcessEnvironment m_environment;
+    bool m_asNobody = false;
 };

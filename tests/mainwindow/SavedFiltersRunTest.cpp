@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 qint32 dosDay(QDate day)
@@ -26,6 +28,11 @@ struct SavedWindowCase
     const char *locale;
     bool fromTo; // "From:" with 1 January 2020 to 31 December 2030, else the past 30 days
 };
+
+void PrintTo(const SavedWindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SavedFilters : public ::testing::TestWithParam<SavedWindowCase>
 {

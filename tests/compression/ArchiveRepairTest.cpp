@@ -114,3 +114,44 @@ TEST_F(ArchiveRepairTest, DialogOffersTheExtensionInUse)
     FixCompressedFile();
     EXPECT_EQ(app.dialogs().shown().first().filter, "(*.LZH);;All files (*)");
 }
+
+// A repair that could not keep every entry says which are lost and where the original is.
+TEST_F(ArchiveRepairTest, RepairThatLostEntriesNamesThemAndTheKeptOriginal)
+{
+    makeArchive(kFolder, {"a.txt", "b.txt", "c.txt"});
+    QByteArray damaged;
+    rewriteArchive([&damaged](QByteArray *bytes) {
+        // Cut inside the last entry's data: the central directory is gone with it.
+        const qsizetype last = bytes->lastIndexOf(QByteArray("PK\x03\x04", 4));
+        bytes->truncate(last + 30 + 5 + 20);
+        damaged = *bytes;
+    });
+    pickArchive();
+    const QString kept = kFolder + "\\DATA.DAMAGED.ZIP";
+    app.dialogs().expectMessage(
+        DialogService::idOk,
+        "Compressed file: " + kArchive
+            + " was repaired, but not every file could be saved. Lost: c.txt. Files after the"
+              " damaged part could not be named. The damaged original is kept as "
+            + kept + ".");
+    FixCompressedFile();
+    EXPECT_EQ(kit->ZipFileName(), "");
+
+    ZipKit checker;
+    checker.setZipFileName(kArchive);
+    EXPECT_EQ(checker.CountEntries(), 2);
+    QFile original(app.drives().hostPath(kept));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), damaged);
+}
+
+TEST(RepairLossText, NamesTheLostAndTheKept)
+{
+    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"x.txt", "y.txt"}, "C:\\A\\A.DAMAGED.ZIP"),
+              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
+              " Lost: x.txt, y.txt. The damaged original is kept as C:\\A\\A.DAMAGED.ZIP.");
+    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"?"}, "C:\\A\\A.DAMAGED2.ZIP"),
+              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
+              " Files after the damaged part could not be named. The damaged original is kept"
+              " as C:\\A\\A.DAMAGED2.ZIP.");
+}

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -481,6 +482,65 @@ TEST_F(ZipKitRead, AFullDiskGivesDiskFullAndLeavesNoPartialFile)
     std::signal(SIGXFSZ, handler);
     EXPECT_EQ(result, ZipKit::zkDiskFull);
     EXPECT_TRUE(destFiles().isEmpty());
+}
+
+
+// Extracting into the archive's own folder never writes over the archive being read, by its
+// name or by another name of the same file.
+TEST_F(ZipKitRead, ExtractionNeverOverwritesItsOwnArchive)
+{
+    craft({{"test.zip", "not an archive"}, {"TEST.ZIP", "twin"}, {"other.txt", "o"}});
+    const QByteArray before = read("test.zip");
+    m_kit.setExtractDirectory(m_dir.path());
+    EXPECT_EQ(extract(ZipKit::xpmPlain), ZipKit::zkNoAccess);
+    EXPECT_EQ(read("test.zip"), before);
+    EXPECT_EQ(read("other.txt"), "o");
+    EXPECT_TRUE(m_skipped.contains(QStringLiteral("test.zip:400")));
+    // A hard link to the archive is the archive too.
+    ASSERT_EQ(::link(QFile::encodeName(path("test.zip")).constData(),
+                     QFile::encodeName(path("dest/other.txt")).constData()),
+              0);
+    m_kit.setExtractDirectory(path("dest"));
+    m_skipped.clear();
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"other.txt"}), ZipKit::zkNoAccess);
+    EXPECT_EQ(read("test.zip"), before);
+    EXPECT_EQ(m_kit.FailedItems(), QStringList{"other.txt"});
+}
+
+// A read-only file in the folder is replaced only while ReplaceReadOnly is set.
+TEST_F(ZipKitRead, ReadOnlyFilesAreReplacedOnlyWhenAllowed)
+{
+    craft({{"ro.txt", "archive"}});
+    write("dest/ro.txt", "disk", kStamp.addSecs(-10));
+    ZipKit::setAttributeReader([](const QString &) { return 0x21; });
+    EXPECT_EQ(extract(ZipKit::xpmUpdate), ZipKit::zkNoAccess);
+    EXPECT_EQ(read("dest/ro.txt"), "disk");
+    EXPECT_EQ(m_skipped, QStringList{"ro.txt:400"});
+    m_kit.setReplaceReadOnly(true);
+    EXPECT_EQ(extract(ZipKit::xpmUpdate), ZipKit::zkOk);
+    EXPECT_EQ(read("dest/ro.txt"), "archive");
+    ZipKit::setAttributeReader({});
+}
+
+// A listing started from an event while an extraction runs is refused; the extraction keeps
+// its archive, its items and its result.
+TEST_F(ZipKitRead, ASecondOperationIsRefusedWhileOneRuns)
+{
+    craft({{"a.txt", "a"}, {"b.txt", "b"}});
+    int nested = -1;
+    QObject context;
+    QObject::connect(&m_kit, &ZipKit::Extracting, &context, [&] {
+        m_kit.setZipFileName(path("other.zip"));
+        m_kit.setFilesToProcess({QStringLiteral("*.*")});
+        nested = m_kit.ListArchive();
+        EXPECT_EQ(m_kit.CountEntries(), 0);
+    });
+    EXPECT_EQ(extract(ZipKit::xpmPlain, {"a.txt", "b.txt", "missing.txt"}), ZipKit::zkNoAccess);
+    EXPECT_EQ(nested, ZipKit::zkBusy);
+    EXPECT_FALSE(m_kit.Busy());
+    EXPECT_EQ(m_kit.ZipFileName(), path("test.zip"));
+    EXPECT_EQ(m_kit.FailedItems(), QStringList{"missing.txt"});
+    EXPECT_EQ(destFiles(), (QStringList{"a.txt", "b.txt"}));
 }
 
 } // namespace

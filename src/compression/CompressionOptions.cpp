@@ -47,6 +47,11 @@ void TMainSyncForm::UseCompressionClick()
     UpdateBatchItem->setEnabled(true);
 }
 
+void TMainSyncForm::SyncOptUseCompressionClick()
+{
+    UseCompression->setChecked(SyncOptUseCompression->isChecked());
+}
+
 void TMainSyncForm::CompressExpandClick()
 {
     RunBatchListClick(CompressExpand);
@@ -71,6 +76,8 @@ void TMainSyncForm::ViewCompressedClick(QObject *sender)
 void TMainSyncForm::connectCompressionOptions()
 {
     connect(UseCompression, &QCheckBox::toggled, this, &TMainSyncForm::UseCompressionClick);
+    connect(SyncOptUseCompression, &QCheckBox::toggled, this,
+            &TMainSyncForm::SyncOptUseCompressionClick);
     connect(CompressExpand, &TRadioGroup::itemIndexChanged, this,
             &TMainSyncForm::CompressExpandClick);
     connect(SourceViewCompressed, &QCheckBox::toggled, this,

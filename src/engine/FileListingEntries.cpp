@@ -1,6 +1,9 @@
 #include "engine/FileListingEntries.h"
 
+#include "platform/DosNameFold.h"
 #include "platform/widgets/DirectoryListBox.h"
+
+#include <algorithm>
 
 #include <QHash>
 #include <QListWidget>
@@ -31,7 +34,53 @@ void deleteWaitingLines(const QListWidget *list)
 TFileEntryItem::TFileEntryItem(std::unique_ptr<TFileData> record)
     : QListWidgetItem(nullptr, kType), m_record(std::move(record))
 {
+    static quint64 listed = 0;
+    m_listingOrder = ++listed;
     setText(m_record->FileName);
+}
+
+bool TFileEntryItem::operator<(const QListWidgetItem &other) const
+{
+    if (other.type() != kType)
+        return QListWidgetItem::operator<(other);
+    const auto &entry = static_cast<const TFileEntryItem &>(other);
+    const int order = CompareDosNames(m_record->FileName, entry.m_record->FileName);
+    return order != 0 ? order < 0 : m_listingOrder < entry.m_listingOrder;
+}
+
+void SetFileListSorted(QListWidget *list, bool sorted)
+{
+    if (sorted) {
+        list->setSortingEnabled(true);
+        list->sortItems();
+        return;
+    }
+    const bool wasSorted = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    if (!wasSorted)
+        return;
+    std::vector<std::pair<QListWidgetItem *, bool>> lines;
+    lines.reserve(size_t(list->count()));
+    const bool updating = list->updatesEnabled();
+    list->setUpdatesEnabled(false);
+    while (list->count() > 0) {
+        QListWidgetItem *item = list->item(list->count() - 1);
+        const bool selected = item->isSelected();
+        lines.emplace_back(list->takeItem(list->count() - 1), selected);
+    }
+    auto orderOf = [](const QListWidgetItem *item) {
+        return item->type() == TFileEntryItem::kType
+            ? static_cast<const TFileEntryItem *>(item)->listingOrder()
+            : quint64(0);
+    };
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto &left, const auto &right) {
+        return orderOf(left.first) < orderOf(right.first);
+    });
+    for (const auto &[item, selected] : lines) {
+        list->addItem(item);
+        item->setSelected(selected);
+    }
+    list->setUpdatesEnabled(updating);
 }
 
 TFileData *FileEntryRecord(const QListWidgetItem *item)

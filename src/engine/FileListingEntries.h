@@ -27,9 +27,16 @@ public:
     explicit TFileEntryItem(std::unique_ptr<TFileData> record);
 
     TFileData *record() const { return m_record.get(); }
+    // The place of the line in the order it was listed.
+    quint64 listingOrder() const { return m_listingOrder; }
+
+    // A sorted list orders its lines by name without regard to case, lines of the same name
+    // in the order they were listed.
+    bool operator<(const QListWidgetItem &other) const override;
 
 private:
     std::unique_ptr<TFileData> m_record;
+    quint64 m_listingOrder;
 };
 
 // The record of a file list's line; null for a line that holds none.
@@ -53,6 +60,10 @@ private:
 
 // Adds a line at the end of a file list; while the list fills, to its waiting lines.
 void AppendFileEntry(QListWidget *list, std::unique_ptr<TFileData> record);
+
+// Sorts a file list by name, or puts its lines back in the order they were listed; the
+// selection stays with its lines.
+void SetFileListSorted(QListWidget *list, bool sorted);
 
 // Frees the records of a file list, its waiting lines too, and empties it; anything but a list
 // is left alone.

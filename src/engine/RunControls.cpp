@@ -2,7 +2,9 @@
 // button's caption.
 #include "engine/RunControls.h"
 
+#include "engine/FilterControls.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
 
 #include <QPalette>
 #include <QTableWidget>
@@ -133,6 +135,15 @@ bool RunGridHoldsBatch(const QTableWidget *grid)
     return cellFilled(grid, 0, 1) && cellFilled(grid, 0, 3);
 }
 
+void EnableRunButtons(bool enabled)
+{
+    TMainSyncForm *form = MainSyncForm;
+    if (!form)
+        return;
+    form->SyncButton->setEnabled(enabled && runPossible(*form));
+    form->PreReportButton->setEnabled(enabled && runPossible(*form));
+}
+
 void EnableSyncControls(bool enabled)
 {
     TMainSyncForm &form = *MainSyncForm;
@@ -164,13 +175,26 @@ void EnableSyncControls(bool enabled)
     coupleReportOptions(form, enabled);
 }
 
-void TMainSyncForm::RunBatchListClick(QObject *)
+void TMainSyncForm::RunBatchListClick(QObject *sender)
 {
+    // Arming; the deletion options call here for their captions only.
+    const bool fromDeletionOption = sender == DeleteUnmatched || sender == ReplicateFolders;
+    if (SettingsLoading() == 0 && !fromDeletionOption) {
+        if (RunBatchList->isChecked() && RunBatchList->isEnabled()) {
+            RelistPanesFromControl();
+            EnableFilterControls(false);
+            enableAll({SyncOptReplicate, ReplicateFolders, DeleteUnmatched}, false);
+        } else if (RunBatchList->isEnabled()) {
+            // A loaded batch that is not armed never deletes: each item brings its own option.
+            DeleteUnmatched->setChecked(false);
+        }
+    }
     const CaptionRow row = captionRow(*this);
     if (!row.caption.isEmpty())
         SyncButton->setText(row.caption);
     showCaptionLook(*this, row.look);
     if (row.unlock) {
+        EnableFilterControls(true);
         enableAll({SyncOptReplicate, ReplicateFolders, DeleteUnmatched}, true);
     }
 }

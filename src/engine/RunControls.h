@@ -9,3 +9,7 @@ void EnableSyncControls(bool enabled);
 
 // Row 1 of the run grid names a source and a target folder.
 bool RunGridHoldsBatch(const QTableWidget *grid);
+
+// Synchronize and "Create Pre-Sync Report" start a run only while "Add Files" or "Update
+// Files" is on: both are enabled when enabled is true and one of the two is on, else disabled.
+void EnableRunButtons(bool enabled);

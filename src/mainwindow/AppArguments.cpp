@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 
@@ -82,7 +83,11 @@ void prepareUnattendedWindow(TMainSyncForm &form, bool minimized)
     form.TabSet1->setCurrentIndex(1);
     form.SaveSettingsOnExit1->setChecked(false);
     form.DisplayMessages->setChecked(false);
-    form.ExpandOptions1->setChecked(false);
+    {
+        const QSignalBlocker blocker(form.ExpandOptions1);
+        form.ExpandOptions1->setChecked(true);
+    }
+    form.ShowOptionsButtonClick();
     if (!minimized)
         form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
 }

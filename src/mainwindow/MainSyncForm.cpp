@@ -96,12 +96,15 @@ void TMainSyncForm::connectHandlers()
     connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
     connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
     connect(IncludeString, &QComboBox::currentIndexChanged, this,
-            &TMainSyncForm::RefreshFileListings);
+            &TMainSyncForm::RelistPanesFromControl);
     connect(ClearDeltaButton, &QAbstractButton::clicked, this,
             &TMainSyncForm::ClearDeltaButtonClick);
     connectRunControls();
     connectCompressionOptions();
     connectReportWindowHandlers();
+    connectOptionCoupling();
+    connectFolderPickers();
+    connectTabsAndMenus();
 }
 
 void TMainSyncForm::bindFolderPickers()

@@ -108,6 +108,7 @@ public:
     void UseCompressionClick();
     void CompressExpandClick();
     void ViewCompressedClick(QObject *sender);
+    void SyncOptUseCompressionClick();
 
     // Settings file
     void LoadDefaultSettings1Click();
@@ -130,6 +131,57 @@ public:
 
     // Unmatched deletion
 
+    // Option coupling: the option boxes, their mirrors on the "Synchronize" page, and the
+    // locks that "Delete Unmatched" and "Replicate Folders" set.
+    void AddFilesOptionClick();
+    void UpdateFilesOptionClick();
+    void IncludeSubFolderOptionClick();
+    void SyncOptAddClick();
+    void SyncOptUpdateClick();
+    void SyncOptIncludeSubClick();
+    void SyncOptReplicateClick();
+    void CheckArchiveClick();
+    void CreateSubFolderClick();
+    void DeleteUnmatchedClick(QObject *sender);
+    void ReplicateFoldersClick(QObject *sender);
+
+    // Folder pickers and filter controls
+    void DirectoryListBox1Change(QObject *sender);
+    void DirectoryListBox1Click();
+    void DirectoryListBox2Click();
+    void SourceDriveBoxClick();
+    void TargetDriveBoxClick();
+    void IncludeStringKeyDown(int key);
+    void ExcludeStringKeyDown(int key);
+    void IncludeString1KeyUp(int key);
+    void MaxFileSizeChange(QObject *sender);
+    void SortFileLists1Click();
+    void SwapSourceandTarget1Click();
+    void RecentFolder1Click(QObject *sender);
+    // A control may list the panes again: no run and no other operation holds records of them.
+    bool PanesMayBeListed() const;
+    // Lists both panes again when a control may.
+    void RelistPanesFromControl();
+
+    // Tabs and menus
+    void TabSet1Change(int newIndex);
+    void TabSet1Click();
+    void TabSet2Click();
+    void SetTabs1AndMenus(int index);
+    void SetTabs2AndMenus(int index);
+    void DirectorySelections1Click();
+    void Synchronization1Click();
+    void BuildBatchList1Click();
+    void FileOptions1Click();
+    void Compression1Click();
+    void ReportingOptions1Click();
+    void RunBatchLists1Click();
+    void Image1Click();
+    void ShowOptionsButtonClick();
+    void DisplayMessagesClick();
+    void SaveSettingsOnExit1Click();
+    void EnablePopUpMenus1Click();
+
     int StopPressCount() const;
     void SetStopPressCount(int count);
     // An operation is under way: a busy section was entered and not yet left.
@@ -145,6 +197,13 @@ private:
     void connectHandlers();
     void connectRunControls();
     void connectCompressionOptions();
+    void connectOptionCoupling();
+    void connectFolderPickers();
+    void connectTabsAndMenus();
+    void applyExpandOptions(bool expanded);
+    void applySortFileLists(bool sorted);
+    void applyPopUpMenus(bool enabled);
+    void onTabSet1Changed(int index);
     void bindFolderPickers();
     void installCursorHandlers();
     void copyHintsToStatusTips();
@@ -159,6 +218,7 @@ private:
     bool m_hintHooked = false;
     bool m_toolTipsEnabled = false;
     bool m_wasMinimized = false;
+    int m_shownTopTab = -1;
 };
 
 extern TMainSyncForm *MainSyncForm;

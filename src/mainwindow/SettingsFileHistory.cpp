@@ -95,6 +95,26 @@ QString RecentFolderPair(const QString &sourceFolder, const QString &targetFolde
     return sourceFolder + QStringLiteral(" >> ") + targetFolder;
 }
 
+bool IsStorableRecentPair(const QString &sourceFolder, const QString &targetFolder)
+{
+    for (const QString &folder : {sourceFolder, targetFolder}) {
+        if (folder.isEmpty() || folder.contains(QLatin1String(">>"))
+            || folder.contains(QLatin1Char('\r')) || folder.contains(QLatin1Char('\n')))
+            return false;
+    }
+    return true;
+}
+
+std::optional<RecentPairFolders> SplitRecentFolderPair(const QString &caption)
+{
+    const qsizetype separator = caption.indexOf(QLatin1String(">>"));
+    if (separator < 0)
+        return std::nullopt;
+    // The blank on either side of the separator belongs to it.
+    return RecentPairFolders{caption.left(std::max<qsizetype>(0, separator - 1)),
+                             caption.mid(separator + 3)};
+}
+
 int FindRecentCaption(const RecentCaptions &captions, const QString &text)
 {
     for (int i = 0; i < int(captions.size()); ++i) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 // The rules by which the settings file keeps the four histories, apart from any window.
@@ -30,6 +31,16 @@ QStringList BatchHistoryRead(const QStringList &lines);
 using RecentCaptions = std::array<QString, 4>;
 
 QString RecentFolderPair(const QString &sourceFolder, const QString &targetFolder);
+// A pair can be read back from its caption only when neither folder holds the separator ">>"
+// or a line break.
+bool IsStorableRecentPair(const QString &sourceFolder, const QString &targetFolder);
+struct RecentPairFolders
+{
+    QString source;
+    QString target;
+};
+// The two folders of a caption: before " >> " and after it; nullopt without ">>".
+std::optional<RecentPairFolders> SplitRecentFolderPair(const QString &caption);
 // The number (1 to 4) of the first caption equal to text without regard to the case of ASCII
 // letters; 0 when none is.
 int FindRecentCaption(const RecentCaptions &captions, const QString &text);

@@ -131,8 +131,9 @@ void SaveHistories(ProfileFile &profile, TMainSyncForm *form)
     RecentCaptions captions = recentCaptions(form);
     const QString source = folderOfList(form->DirectoryListBox1);
     const QString target = folderOfList(form->DirectoryListBox2);
-    // A pair without both folders could never be chosen again.
-    if (!source.isEmpty() && !target.isEmpty()) {
+    // A pair without both folders, or one its caption cannot give back, could never be
+    // chosen again.
+    if (IsStorableRecentPair(source, target)) {
         captions = RecentCaptionsWithPair(captions, RecentFolderPair(source, target));
         const auto items = recentItems(form);
         for (size_t i = 0; i < items.size(); ++i)

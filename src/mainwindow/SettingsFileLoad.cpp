@@ -3,6 +3,7 @@
 
 #include "compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/OptionCoupling.h"
 #include "mainwindow/OptionTable.h"
 #include "mainwindow/SettingsFileKeys.h"
 #include "mainwindow/SettingsFileLists.h"
@@ -14,6 +15,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/widgets/Tag.h"
 
+#include <QSignalBlocker>
 #include <QTabBar>
 
 #include <limits>
@@ -66,6 +68,13 @@ QVariant storedValue(const ProfileFile &profile, const TOptionEntry &entry,
     return profile.readString(section, key, fallback.toString());
 }
 
+// The handler that flips the mark then applies the stored value, with all its effects.
+void setOppositeMark(QAction *item, bool value)
+{
+    const QSignalBlocker blocker(item);
+    item->setChecked(!value);
+}
+
 // Plain keys, in the order given, each into its control.
 void loadOptions(const ProfileFile &profile, TMainSyncForm *form,
                  std::initializer_list<std::string_view> keys)
@@ -91,7 +100,19 @@ void loadApplicationMarks(const ProfileFile &profile, TMainSyncForm *form)
     const bool showHint = storedValue(profile, OptionEntry("ShowHint"), *form).toBool();
     form->ShowHints1->setChecked(!showHint);
     form->ShowHints1Click();
-    loadOptions(profile, form, {"MenuAutoPopup", "ExpandOptionsDisplay"});
+    setOppositeMark(form->EnablePopUpMenus1,
+                    storedValue(profile, OptionEntry("MenuAutoPopup"), *form).toBool());
+    form->EnablePopUpMenus1Click();
+    setOppositeMark(form->ExpandOptions1,
+                    storedValue(profile, OptionEntry("ExpandOptionsDisplay"), *form).toBool());
+    form->ShowOptionsButtonClick();
+}
+
+void loadTabs(const ProfileFile &profile, TMainSyncForm *form)
+{
+    // An index the strip cannot show falls back to its first tab.
+    form->SetTabs2AndMenus(storedValue(profile, OptionEntry("ShowBottomMenu"), *form).toInt());
+    form->SetTabs1AndMenus(storedValue(profile, OptionEntry("ShowTopMenu"), *form).toInt());
 }
 
 void loadCompression(const ProfileFile &profile, TMainSyncForm *form)
@@ -167,9 +188,9 @@ void loadFileFilters(const ProfileFile &profile, TMainSyncForm *form)
 
 void loadDeletion(const ProfileFile &profile, TMainSyncForm *form)
 {
-    // -2 keeps the Replicate Notice from showing while the box is set.
-    SetTag(form->DeleteUnmatched, -2);
-    loadOptions(profile, form, {"DeleteUnmatched", "DeleteUnmatchedWarningDelay"});
+    SetDeleteUnmatchedWithoutNotice(
+        storedValue(profile, OptionEntry("DeleteUnmatched"), *form).toBool(),
+        storedValue(profile, OptionEntry("DeleteUnmatchedWarningDelay"), *form).toInt());
     // Replicate Folders holds only together with Delete Unmatched.
     const TOptionEntry &replicate = OptionEntry("ReplicateFolders");
     SetOptionControl(replicate, *form,
@@ -191,7 +212,7 @@ void LoadSettings(const QObject *sender)
         loadWindowPosition(profile, form);
     loadApplicationMarks(profile, form);
     if (atStartUp)
-        loadOptions(profile, form, {"ShowBottomMenu", "ShowTopMenu"});
+        loadTabs(profile, form);
     loadOptions(profile, form, {"SaveSettingsOnExit", "DisplayMessages"});
     loadCompression(profile, form);
     loadReportOptions(profile, form);
@@ -201,7 +222,9 @@ void LoadSettings(const QObject *sender)
     LoadExclusionHistory(profile, form);
     form->ExcludeStringChange();
     LoadIncludeHistory(profile, form);
-    loadOptions(profile, form, {"SortFileLists"});
+    setOppositeMark(form->SortFileLists1,
+                    storedValue(profile, OptionEntry("SortFileLists"), *form).toBool());
+    form->SortFileLists1Click();
     loadDeletion(profile, form);
     LoadRecentFolders(profile, form);
 }

@@ -10,6 +10,7 @@
 #include "platform/DosFileOps.h"
 #include "platform/DosTime.h"
 #include "platform/ZipKit.h"
+#include "platform/widgets/Tag.h"
 #include "support/FileBuilder.h"
 
 #include <QDateTime>
@@ -119,7 +120,9 @@ TEST_F(ArchiveOperationTest, CompressionSettingsComeFromTheOptions)
         SCOPED_TRACE(c.speed);
         QFile::remove(app.drives().hostPath(kArchive));
         form->CompressionSpeed->setItemIndex(c.speed);
+        SetTag(form->DeleteUnmatched, -2); // no notice when "Replicate Folders" comes on
         form->ReplicateFolders->setChecked(c.replicate);
+        SetTag(form->DeleteUnmatched, 0);
         form->CheckHidden->setChecked(c.hidden);
         form->PassWordName->setText("pw");
         kit->setUsePaths(true);

@@ -3,6 +3,7 @@
 #include "engine/EngineState.h"
 #include "engine/FileListing.h"
 #include "engine/PathRoutines.h"
+#include "mainwindow/OptionCoupling.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosAttributes.h"
 #include "platform/DosFileOps.h"
@@ -139,14 +140,14 @@ TEST_F(FileListing, ReplicaWithDeleteUnmatchedListsEveryFile)
 {
     makeFile("C:\\SRC\\NOTES.TMP", {.size = 50});
     makeFile("C:\\SRC\\A.DOC", {.size = 50});
+    SetDeleteUnmatchedWithoutNotice(true, 0);
+    form.ReplicateFolders->setChecked(true);
     form.IncludeString->setEditText("*.TXT");
     form.ExcludeString->setEditText("tmp");
     form.UpdateExcludeList(form.ExcludeString);
     form.MaxFileSize->setText("10");
     form.UseDatesFromTo->setChecked(true);
     form.DateFromLabel->setText("not a date");
-    form.DeleteUnmatched->setChecked(true);
-    form.ReplicateFolders->setChecked(true);
     listSource();
     EXPECT_EQ(names(form.SourceFileList), QStringList({"A.DOC", "NOTES.TMP"}));
 }

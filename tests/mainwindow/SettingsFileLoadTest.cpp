@@ -129,7 +129,8 @@ TEST(SettingsLoad, FileOfTheOriginalProgramReadsInUnchanged)
         {form->ReportFileDateCheck, false},    {form->ReportFileTimeCheck, true},
         {form->ReportFileSizeCheck, false},    {form->ReportFileErrorsCheck, true},
         {form->ReportAppErrorsCheck, false},   {form->ReportDirectoryCreationCheck, true},
-        {form->UseReportForm, false},          {form->ListUnMatchedFiles, true},
+        // "Delete Unmatched" on forces the report window on, whatever the file says.
+        {form->UseReportForm, true},           {form->ListUnMatchedFiles, true},
         {form->UseDatesFromTo, true},          {form->UseDatesNoDays, false},
         {form->UseDatesAll, false},            {form->CheckArchive, true},
         {form->CheckReadOnly, false},          {form->CheckSystem, false},
@@ -145,7 +146,10 @@ TEST(SettingsLoad, FileOfTheOriginalProgramReadsInUnchanged)
     EXPECT_EQ(form->PreReportFileName->text(), "PRE.LOG");
     EXPECT_EQ(form->UseDateFrom->text(), "3/15/96");
     EXPECT_EQ(form->UseDateTo->text(), "11/15/96");
-    EXPECT_TRUE(form->TodayFrom->isEnabled());
+    // "Replicate Folders" on locks the whole date window, the "Today" button with it.
+    EXPECT_FALSE(form->TodayFrom->isEnabled());
+    EXPECT_FALSE(form->UseReportForm->isEnabled());
+    EXPECT_FALSE(form->ListUnMatchedFiles->isEnabled());
     EXPECT_EQ(form->PastDaysCount->text(), "14");
     EXPECT_EQ(form->MaxFileSize->text(), "1048576");
     EXPECT_EQ(form->MinFileSize->text(), "100");

@@ -11,6 +11,7 @@
 #include "platform/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 
@@ -333,12 +334,14 @@ TEST_F(SettingsSave, RoundTripRestoresEveryOption)
 {
     const auto defaults = options(form);
 
-    for (QAbstractButton *box : optionBoxes(form))
-        box->setChecked(!box->isChecked());
+    // "Delete Unmatched" forces the report window on and "Replicate Folders" locks the date
+    // window, so those two come back on in a round trip of their own (below).
+    for (QAbstractButton *box : optionBoxes(form)) {
+        if (box != form->DeleteUnmatched && box != form->ReplicateFolders)
+            box->setChecked(!box->isChecked());
+    }
     for (QAction *item : optionMarks(form))
         item->setChecked(!item->isChecked());
-    form->DeleteUnmatched->setChecked(true);
-    form->ReplicateFolders->setChecked(true);
     form->UseDatesFromTo->setChecked(true);
     form->UseDateFrom->setText("3/15/96");
     form->UseDateTo->setText("11/15/96");
@@ -360,8 +363,11 @@ TEST_F(SettingsSave, RoundTripRestoresEveryOption)
     form->move(150, 120);
     setFolders(form, "C:\\DATA", "D:\\BACKUP");
     const auto chosen = options(form);
-    for (const auto &[name, value] : chosen)
-        EXPECT_NE(value, defaults.at(name)) << name << " is not set apart from its default";
+    for (const auto &[name, value] : chosen) {
+        if (name != "DeleteUnmatched" && name != "ReplicateFolders") {
+            EXPECT_NE(value, defaults.at(name)) << name << " is not set apart from its default";
+        }
+    }
 
     form->SaveDefaultData1->trigger();
     app.restart();
@@ -373,6 +379,30 @@ TEST_F(SettingsSave, RoundTripRestoresEveryOption)
     EXPECT_TRUE(MainSyncForm->RecentFolder1->isVisible());
     EXPECT_TRUE(MainSyncForm->N14->isVisible());
     EXPECT_FALSE(MainSyncForm->RecentFolder2->isVisible());
+}
+
+TEST_F(SettingsSave, RoundTripRestoresReplicationWithoutTheNotice)
+{
+    form->UseReportForm->setChecked(false);
+    app.dialogs().expectDialog([](QDialog *notice) {
+        notice->done(1);
+        return 1;
+    });
+    form->ReplicateFolders->setChecked(true);
+    SetTag(form->DeleteUnmatched, 4);
+    form->SaveDefaultData1->trigger();
+    app.restart();
+
+    // The start-up load shows no notice; the scripted dialogs would fail on one.
+    TMainSyncForm *restored = MainSyncForm;
+    EXPECT_TRUE(restored->DeleteUnmatched->isChecked());
+    EXPECT_TRUE(restored->ReplicateFolders->isChecked());
+    EXPECT_TRUE(restored->SyncOptReplicate->isChecked());
+    EXPECT_EQ(Tag(restored->DeleteUnmatched), 4);
+    EXPECT_TRUE(restored->UseReportForm->isChecked());
+    EXPECT_FALSE(restored->UseReportForm->isEnabled());
+    EXPECT_FALSE(restored->CheckArchive->isEnabled());
+    EXPECT_TRUE(restored->IncludeSubFolderOption->isEnabled());
 }
 
 TEST(SettingsCloseSave, ClosingSavesWhenAskedAndNoBatchIsArmed)

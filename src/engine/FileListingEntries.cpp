@@ -105,6 +105,8 @@ FileListFill::~FileListFill()
     for (TFileEntryItem *item : lines)
         m_list->addItem(item);
     m_list->setSortingEnabled(sorted);
+    if (sorted)
+        m_list->sortItems();
     m_list->setUpdatesEnabled(m_wasUpdating);
 }
 

@@ -257,18 +257,21 @@ void TMainSyncForm::EnablePopUpMenus1Click()
 
 void TMainSyncForm::applyPopUpMenus(bool enabled)
 {
-    // A right-click on a pane or a folder list brings up its menu only while the mark is set.
+    // A right-click on a pane or a folder list brings up its menu only while the mark is set;
+    // each list keeps the way it shows its menu for when the mark comes back.
     for (QWidget *list : std::initializer_list<QWidget *>{
              SourceFileList, TargetFileList, DirectoryListBox1, DirectoryListBox2,
              BatchSDirectoryList, BatchTDirectoryList}) {
-        QVariant own = list->property("ownContextMenuPolicy");
-        if (!own.isValid()) {
-            own = int(list->contextMenuPolicy() == Qt::PreventContextMenu
-                          ? Qt::DefaultContextMenu
-                          : list->contextMenuPolicy());
-            list->setProperty("ownContextMenuPolicy", own);
+        const Qt::ContextMenuPolicy policy = list->contextMenuPolicy();
+        if (!enabled) {
+            if (policy != Qt::PreventContextMenu)
+                list->setProperty("ownContextMenuPolicy", int(policy));
+            list->setContextMenuPolicy(Qt::PreventContextMenu);
+            continue;
         }
-        list->setContextMenuPolicy(enabled ? Qt::ContextMenuPolicy(own.toInt())
-                                           : Qt::PreventContextMenu);
+        const QVariant own = list->property("ownContextMenuPolicy");
+        if (policy == Qt::PreventContextMenu)
+            list->setContextMenuPolicy(own.isValid() ? Qt::ContextMenuPolicy(own.toInt())
+                                                     : Qt::DefaultContextMenu);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/FileListing.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
+#include "platform/widgets/Tag.h"
 #include "platform/DosMask.h"
 #include "platform/ZipKit.h"
 #include "support/FileBuilder.h"
@@ -146,7 +147,9 @@ TEST_F(ArchiveListingTest, IncludeMasksAreTheDiskListingsAndAreClosedInTheField)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        SetTag(form->DeleteUnmatched, -2); // switched as a loader does: no notice
         form->ReplicateFolders->setChecked(c.replicate);
+        SetTag(form->DeleteUnmatched, 0);
         form->IncludeString->setCurrentText(c.typed);
         EXPECT_EQ(BuildArchiveListing(form->TargetFileList), c.entries.size());
         EXPECT_EQ(form->IncludeString->currentText(), c.shown);

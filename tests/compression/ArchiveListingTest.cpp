@@ -13,15 +13,11 @@
 #include "platform/DosMask.h"
 #include "platform/ZipKit.h"
 #include "support/FileBuilder.h"
+#include "platform/QtPrinters.h"
 
 #include <QFile>
 
 #include <stdexcept>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

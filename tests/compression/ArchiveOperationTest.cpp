@@ -12,14 +12,10 @@
 #include "platform/ZipKit.h"
 #include "platform/widgets/Tag.h"
 #include "support/FileBuilder.h"
+#include "platform/QtPrinters.h"
 
 #include <QDateTime>
 #include <QFile>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -6,13 +6,9 @@
 #include "mainwindow/MainSyncForm.h"
 #include "platform/ZipKit.h"
 #include "support/FileBuilder.h"
+#include "platform/QtPrinters.h"
 
 #include <QFile>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,13 +4,9 @@
 #include "compression/ArchiveResults.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/ZipKit.h"
+#include "platform/QtPrinters.h"
 
 #include <QSignalSpy>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

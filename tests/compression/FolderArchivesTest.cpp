@@ -1,13 +1,9 @@
 // The folder-archive naming rule, the extension setting and the attributes entries keep.
 #include "compression/ArchiveOperation.h"
 #include "compression/FolderArchives.h"
+#include "platform/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 TEST(FolderArchiveName, NamesTheArchiveInsideTheFolderAfterIt)
 {

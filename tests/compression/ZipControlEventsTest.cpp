@@ -8,13 +8,9 @@
 #include "platform/DosFileOps.h"
 #include "platform/ZipKit.h"
 #include "support/FileBuilder.h"
+#include "platform/QtPrinters.h"
 
 #include <functional>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

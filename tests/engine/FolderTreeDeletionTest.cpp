@@ -15,6 +15,7 @@
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
+#include "platform/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,11 +23,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

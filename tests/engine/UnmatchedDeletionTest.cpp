@@ -15,16 +15,12 @@
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
+#include "platform/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

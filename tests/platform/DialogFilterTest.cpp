@@ -1,6 +1,6 @@
 #include "platform/DialogFilter.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

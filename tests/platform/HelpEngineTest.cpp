@@ -1,6 +1,6 @@
 #include "platform/HelpEngine.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 #include "platform/HelpViewer.h"
 #include "support/ScriptedDialogService.h"
 

@@ -1,6 +1,6 @@
 #include "platform/LocaleFormats.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

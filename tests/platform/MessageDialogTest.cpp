@@ -1,6 +1,6 @@
 #include "platform/MessageDialog.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 #include "platform/WidgetDialogService.h"
 
 #include <QAbstractButton>

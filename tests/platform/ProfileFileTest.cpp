@@ -1,6 +1,6 @@
 #include "platform/ProfileFile.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

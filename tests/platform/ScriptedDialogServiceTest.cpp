@@ -1,6 +1,6 @@
 #include "support/ScriptedDialogService.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <QDialog>
 #include <QPrinter>

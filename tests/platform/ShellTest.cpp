@@ -1,6 +1,6 @@
 #include "platform/Shell.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

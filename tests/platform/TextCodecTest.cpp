@@ -1,6 +1,6 @@
 #include "platform/TextCodec.h"
 
-#include "QtPrinters.h"
+#include "platform/QtPrinters.h"
 
 #include <QStringDecoder>
 

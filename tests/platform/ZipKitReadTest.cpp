@@ -2,6 +2,7 @@
 // zip writes and on hostile ones made here with libzip.
 
 #include "platform/ZipKit.h"
+#include "platform/QtPrinters.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,11 +18,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Checking and repairing archives with FixArchive; Info-ZIP's unzip judges the result.
 
 #include "platform/ZipKit.h"
+#include "platform/QtPrinters.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,11 +15,6 @@
 #include <zip.h>
 
 #include <functional>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Writing archives: AddFiles and DeleteFiles, with Info-ZIP's unzip as the oracle.
 
 #include "platform/ZipKit.h"
+#include "platform/QtPrinters.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,11 +15,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
+#include "platform/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

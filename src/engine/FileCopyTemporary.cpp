@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -60,6 +62,9 @@ bool CopyTemporaryFile::create(const QString &hostFolder)
         const int fd = ::open(DosFs::Host::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
+            // Held while the file is written, so that another run can tell it from one a
+            // killed run left behind.
+            ::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_hostPath = path;
             return true;
@@ -95,7 +100,7 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
 {
     if (m_hostPath.isEmpty())
         return false;
-    closeFd();
+    // Renamed while it is still open and locked: until then it is never a leftover.
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
                  DosFs::Host::encodeName(targetHostPath).constData()) != 0) {
         m_error = errno;
@@ -103,16 +108,46 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
         return false;
     }
     m_hostPath.clear();
+    if (m_fd >= 0 && ::close(m_fd) != 0) {
+        // The data may not have reached the disk.
+        m_fd = -1;
+        m_error = errno;
+        return false;
+    }
+    m_fd = -1;
     return true;
 }
 
 void CopyTemporaryFile::discard()
 {
-    closeFd();
-    if (m_hostPath.isEmpty())
-        return;
-    ::unlink(DosFs::Host::encodeName(m_hostPath).constData());
+    if (!m_hostPath.isEmpty())
+        ::unlink(DosFs::Host::encodeName(m_hostPath).constData());
     m_hostPath.clear();
+    closeFd();
+}
+
+int RemoveLeftCopyTemporaries(const QString &hostFolder)
+{
+    int removed = 0;
+    for (const QString &name : DosFs::Host::readFolder(hostFolder).names) {
+        if (!IsCopyTemporaryName(name))
+            continue;
+        const QByteArray path = DosFs::Host::encodeName(DosFs::Host::joinPath(hostFolder, name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        struct stat named;
+        // A copy under way holds its lock; one just made may not have taken it yet.
+        const bool left = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
+            && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
+            && !(opened.st_size == 0 && opened.st_ctime >= ::time(nullptr) - 2);
+        if (left && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void CopyTemporaryFile::closeFd()

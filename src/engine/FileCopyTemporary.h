@@ -45,3 +45,7 @@ private:
 };
 
 QString MakeCopyTemporaryName();
+
+// Removes from a host folder the temporary files of our naming that a killed run left there:
+// those no running copy holds locked. Returns how many were removed.
+int RemoveLeftCopyTemporaries(const QString &hostFolder);

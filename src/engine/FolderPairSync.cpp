@@ -5,6 +5,7 @@
 #include "compression/ArchiveSides.h"
 #include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
+#include "engine/FileCopyTemporary.h"
 #include "engine/FolderComparison.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosFileOps.h"
+#include "platform/DosPath.h"
 #include "platform/DosTime.h"
 #include "platform/DosNameFold.h"
 #include "platform/LocaleFormats.h"
@@ -368,6 +370,10 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     pair.mode = pairMode(form);
     pair.preReport = sender == form.PreReportButton;
     pair.drop = sender == form.TargetFileList;
+
+    // What a killed run left of its copies in this folder goes before anything is listed.
+    if (!pair.preReport)
+        RemoveLeftCopyTemporaries(DosFs::resolveForRead(form.DirectoryListBox2->directory()));
 
     if (pair.drop) {
         form.StatusMsg(QStringLiteral("Synchronizing selected file(s)"));

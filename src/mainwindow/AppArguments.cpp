@@ -8,6 +8,7 @@
 #include "mainwindow/ProgramExit.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
+#include "mainwindow/TerminationSignals.h"
 #include "platform/DialogService.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosPath.h"
@@ -238,7 +239,8 @@ void TMainSyncForm::CheckForAppArguments(QObject *sender)
     }
     SyncButtonClick(sender ? sender : SyncButton);
     const int exitCode = exitCodeOf(LastRunOutcome());
-    if (StopPressCount() != 0) {
+    // A termination signal ends the program, whoever pressed Stop before.
+    if (StopPressCount() != 0 && !TerminationRequested()) {
         SetStopPressCount(0);
         SetExitCodeOnClose(exitCode);
         finalStep(*this);

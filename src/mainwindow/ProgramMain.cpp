@@ -5,6 +5,8 @@
 #include "engine/ReplicateForm.h"
 #include "mainwindow/DelayTimer.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/ProgramExit.h"
+#include "mainwindow/TerminationSignals.h"
 #include "platform/ApplicationObject.h"
 #include "platform/LocaleFormats.h"
 #include "reporting/ReportForm1.h"
@@ -41,6 +43,7 @@ int ProgramMain(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
+    InstallTerminationSignals();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     LocaleFormats::load();
     ApplicationObject::setTitle(QStringLiteral("Koravine 3.4 for WIN 3.1"));
@@ -51,7 +54,8 @@ int ProgramMain(int argc, char **argv)
     MainSyncForm->show();
     // The command line is handled once, as soon as the event loop runs.
     QTimer::singleShot(0, MainSyncForm, [] { MainSyncForm->CheckForAppArguments(nullptr); });
-    const int exitCode = QApplication::exec();
+    // A termination signal handled while the windows were made has ended the program already.
+    const int exitCode = ProgramEnding() ? EndedWithCode() : QApplication::exec();
     DestroyProgramWindows();
     return exitCode;
 }

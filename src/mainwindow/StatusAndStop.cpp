@@ -1,6 +1,7 @@
 // Status line, busy state and the stop poll.
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
+#include "mainwindow/TerminationSignals.h"
 
 #include "engine/EngineState.h"
 #include "platform/DialogService.h"
@@ -29,6 +30,14 @@ void confirmStop(TStopLevel level)
 }
 
 } // namespace
+
+void ConfirmStopWithoutQuestion()
+{
+    if (MainSyncForm)
+        confirmStop(slConfirmed);
+    else
+        StopLevel = slConfirmed;
+}
 
 void TMainSyncForm::StatusMsg(const QString &text)
 {
@@ -83,7 +92,8 @@ qint16 CheckForStop()
         const int answer = DialogService::instance().messageBox(
             kStopQuestion, QStringLiteral("Information"), DialogService::MessageKind::Information,
             DialogService::Yes | DialogService::No, MainSyncForm);
-        if (answer == DialogService::idYes) {
+        // A termination signal that came while the question was up has answered it.
+        if (answer == DialogService::idYes || TerminationRequested()) {
             confirmStop(slConfirmed);
             ScreenCursor::set(crHourGlass);
             return 1;

@@ -15,3 +15,6 @@ extern qint16 BusyCount;
 
 // The stop poll every long loop calls once per item; above 0 means stop now.
 qint16 CheckForStop();
+
+// Confirms a stop without asking, as a termination signal does.
+void ConfirmStopWithoutQuestion();

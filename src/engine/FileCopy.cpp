@@ -327,12 +327,14 @@ TCopyResult CheckFileAccess(const QString &fileName, int mode)
 }
 
 TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolder,
-                             const QString &targetFolder, qint64 size, qint32 time, int attr)
+                             const QString &targetFolder, qint64 size, qint32 time, int attr,
+                             const QString &targetName)
 {
     if (StopLevel > 0)
         return cpAbort;
     const QString source = AddBackslash(sourceFolder) + fileName;
-    const QString target = AddBackslash(targetFolder) + fileName;
+    const QString target
+        = AddBackslash(targetFolder) + (targetName.isEmpty() ? fileName : targetName);
 
     if (const TCopyResult access = CheckFileAccess(source, 0); access != cpOk)
         return access;

@@ -22,8 +22,11 @@ constexpr qint64 CopyBufferSize = 8192;
 // attributes and then replaces the target in one step: a copy that is stopped or fails
 // leaves an existing target exactly as it was. With "Read Only" checked a read-only target
 // may be replaced; without it, it may not.
+// targetName, when given, is the name the target has (it differs from fileName only in case,
+// on a medium that ignores case): the copy replaces the file under that name.
 TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolder,
-                             const QString &targetFolder, qint64 size, qint32 time, int attr);
+                             const QString &targetFolder, qint64 size, qint32 time, int attr,
+                             const QString &targetName = {});
 
 // The access test before a file is used (mode 0 read, 1 write): cpOk, or what the user
 // chose at the "File Access Error:" prompt (cpAbort, cpIgnored; cpOk when the prompt was

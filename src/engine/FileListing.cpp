@@ -8,6 +8,7 @@
 #include "engine/FileListingTexts.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr int kAnyFileMask = faReadOnly | faHidden | faSystem | faArchive;
 
 const QString kAllFiles = QStringLiteral("*.*");
+
+QSet<QString> g_sourceNames;
+QStringList g_sourcePassedOver;
 const QString kUnMatchedFilesReason = QStringLiteral("UnMatched Files");
 
 QString messageLabel(const QString &label)
@@ -124,6 +128,7 @@ private:
     bool fill(QString *error);
     bool listMask(const QString &mask, QString *error);
     bool takeEntry(const TSearchRec &entry, QString *error);
+    void notePassedOver(const QStringList &names);
     std::optional<qint32> checkedStamp(const TSearchRec &entry) const;
     void finish();
 
@@ -202,6 +207,10 @@ bool FolderListing::fill(QString *error)
         m_form.StatusMsg(QStringLiteral("Synchronizing folder: ") + AsciiUpper(folderName));
     }
 
+    if (m_side == lsSource) {
+        g_sourceNames.clear();
+        g_sourcePassedOver.clear();
+    }
     const QStringList maskList = ListingIncludeMasks(m_form);
     // A folder list that shows no folder yet has nothing to list.
     if (m_shownFolder.isEmpty())
@@ -219,6 +228,8 @@ bool FolderListing::listMask(const QString &mask, QString *error)
     DosFinder finder;
     TSearchRec entry;
     const int found = finder.findFirst(m_folder + mask, kAnyFileMask, entry);
+    if (m_side == lsSource)
+        notePassedOver(finder.passedOver());
     if (found == DosFs::deNoMoreFiles)
         return true;
     if (found != DosFs::deNone) {
@@ -248,6 +259,8 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
     // A copy's temporary file is no file of the user's.
     if (IsCopyTemporaryName(entry.Name))
         return true;
+    if (m_side == lsSource)
+        g_sourceNames.insert(entry.Name);
     if (m_side == lsSource && RunActive) {
         QLabel *count = m_form.TotalFileCount;
         count->setText(QString::number(count->text().toLongLong() + 1));
@@ -268,6 +281,26 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
     if (added)
         m_byteTotal += entry.Size;
     return true;
+}
+
+// What the search passed over in the source still exists: it is no file the run may copy, and
+// its target counterpart is no unmatched one.
+void FolderListing::notePassedOver(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (g_sourceNames.contains(name))
+            continue;
+        g_sourceNames.insert(name);
+        // A dot-name is hidden: passed over as such, without a word.
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        g_sourcePassedOver.append(name);
+        if (!RunActive)
+            continue;
+        ShowErrorMessage(messageLabel(QStringLiteral("Entry Passed Over:")) + m_folder + name,
+                         ecLogOnly);
+        NoteRunFailure();
+    }
 }
 
 std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
@@ -326,6 +359,16 @@ QStringList ListingIncludeMasks(TMainSyncForm &form)
         return {kAllFiles};
     include->setEditText(RemoveSpaces(include->currentText()));
     return IncludeMasks(include->currentText());
+}
+
+const QSet<QString> &SourceNamesOnDisk()
+{
+    return g_sourceNames;
+}
+
+const QStringList &SourceEntriesPassedOver()
+{
+    return g_sourcePassedOver;
 }
 
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form)

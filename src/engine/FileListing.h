@@ -3,7 +3,9 @@
 #include "engine/FileFilter.h"
 #include "engine/FileListingEntries.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class TMainSyncForm;
@@ -16,6 +18,14 @@ class TMainSyncForm;
 // date.
 bool AddFileEntry(const QString &name, const QString &folder, TListSide side, qint64 size,
                   qint32 time, int attr, qint64 packedSize, QString *error = nullptr);
+
+// Every name the last listing of the source side found in its folder, whatever the filters
+// said, with the entries it passed over for their kind or their name: a target item named
+// like one of them has its source on disk, and is never unmatched.
+const QSet<QString> &SourceNamesOnDisk();
+// Of those, the entries passed over (links to folders, special files, names the platform
+// cannot carry).
+const QStringList &SourceEntriesPassedOver();
 
 // The filter options as the main window's controls hold them now.
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form);

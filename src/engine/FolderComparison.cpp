@@ -3,11 +3,16 @@
 
 #include "engine/EngineState.h"
 #include "engine/FileListingEntries.h"
+#include "engine/FileListing.h"
 #include "engine/FileListingTexts.h"
+#include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
+#include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
+#include "platform/DosFileOps.h"
 #include "platform/DosNameFold.h"
+#include "platform/DosTime.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "reporting/LogWriter.h"
 #include "platform/ZipKit.h"
@@ -55,9 +60,14 @@ private:
     void examine(qsizetype position);
     void writeFolderHeading();
     void meet(const TFileData &source, const QList<qsizetype> &targets);
+    void meetOnDisk(const TFileData &source);
+    void decide(const TFileData &source, qint32 targetTime, qint64 targetSize,
+                const QString &targetName);
+    bool isCaseTwin(const QString &name) const;
+    void keepTargetsWithSourceOnDisk();
     void strike(const TFileData &target);
-    void reportSizeClash(const TFileData &source, const TFileData &target);
-    void queue(const TFileData &source, const QString &reason);
+    void reportSizeClash(const TFileData &source, qint64 targetSize, qint32 targetTime);
+    void queue(const TFileData &source, const QString &reason, const QString &targetName = {});
     void countChecked();
     void consumePanes(qsizetype examined);
     void removeMetTargets();
@@ -70,7 +80,10 @@ private:
     const QString m_ownArchive; // the target folder's archive, relative to the folder
     const PaneSnapshot m_source;
     const PaneSnapshot m_target;
+    // Names that differ only in case are one file on the target's medium (FAT, exFAT, SMB).
+    const bool m_targetIgnoresCase;
     TargetNameIndex m_index;
+    QHash<QString, int> m_sourceFolds; // source names by the folding rule, counted
     QSet<const QListWidgetItem *> m_selected;
     QSet<QString> m_metSourceNames;
     qint64 m_addBytes = 0;
@@ -84,8 +97,20 @@ PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
       m_useCompression(form.UseCompression->isChecked()),
       m_ownArchive(ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(), m_targetFolder)),
       m_source(snapshotOf(form.SourceFileList)), m_target(snapshotOf(form.TargetFileList)),
-      m_index(m_target.names, QSet<QString>(m_source.names.cbegin(), m_source.names.cend()))
+      // An archive's entries keep the folding match of the archive's own rules.
+      m_targetIgnoresCase(m_useCompression || !DosFs::folderKeepsCase(m_targetFolder)),
+      m_index(m_target.names, QSet<QString>(m_source.names.cbegin(), m_source.names.cend()),
+              m_targetIgnoresCase)
 {
+    if (m_targetIgnoresCase && !m_useCompression) {
+        QSet<QString> exact;
+        for (const QString &name : m_source.names) {
+            if (!exact.contains(name)) {
+                exact.insert(name);
+                ++m_sourceFolds[FoldDosName(name)];
+            }
+        }
+    }
     if (m_selectedOnly) {
         for (const QListWidgetItem *item : form.SourceFileList->selectedItems())
             m_selected.insert(item);
@@ -108,6 +133,8 @@ void PairComparison::run()
         CheckForStop();
         examine(examined++);
     }
+    if (examined == qsizetype(m_source.items.size()))
+        keepTargetsWithSourceOnDisk();
     consumePanes(examined);
 
     m_form.DeltaCount->setText(QString::number(DeltaWorkList.rowCount()));
@@ -148,12 +175,68 @@ void PairComparison::examine(qsizetype position)
         return;
     m_metSourceNames.insert(name);
 
+    if (isCaseTwin(name)) {
+        // One file on the target's medium cannot hold two: copying both would let one
+        // overwrite the other, run after run.
+        ShowErrorMessage(QStringLiteral("Name Differs Only In Case:").leftJustified(26)
+                             + m_sourceFolder + name,
+                         ecLogOnly);
+        NoteRunFailure();
+        m_index.take(name);
+        return;
+    }
     const QList<qsizetype> targets = m_index.take(name);
     if (targets.isEmpty()) {
-        queue(*source, kNoMatch);
+        meetOnDisk(*source);
         return;
     }
     meet(*source, targets);
+}
+
+bool PairComparison::isCaseTwin(const QString &name) const
+{
+    return m_sourceFolds.value(FoldDosName(name)) > 1;
+}
+
+// A target the listing did not show (a filter hid it) is still the file a copy would replace:
+// it is compared like any other.
+void PairComparison::meetOnDisk(const TFileData &source)
+{
+    if (m_useCompression) {
+        queue(source, kNoMatch);
+        return;
+    }
+    const std::optional<DosFs::FileOnDisk> target
+        = DosFs::fileAtWritePath(m_targetFolder + source.FileName);
+    if (!target) {
+        queue(source, kNoMatch);
+        return;
+    }
+    decide(source, std::max(target->time, DosFs::firstDosStamp), target->size, target->name);
+}
+
+// Target items whose source exists on disk but was not compared (a filter kept it out, or the
+// listing passed it over) have their source: they are no unmatched items.
+void PairComparison::keepTargetsWithSourceOnDisk()
+{
+    const QSet<QString> &onDisk = SourceNamesOnDisk();
+    if (onDisk.isEmpty())
+        return;
+    QSet<QString> folded;
+    if (m_targetIgnoresCase) {
+        for (const QString &name : onDisk)
+            folded.insert(FoldDosName(name));
+    }
+    for (qsizetype position = 0; position < m_target.names.size(); ++position) {
+        if (m_index.isTaken(position))
+            continue;
+        const QString &name = m_target.names.at(position);
+        if (!onDisk.contains(name) && !folded.contains(FoldDosName(name)))
+            continue;
+        if (const TFileData *target = FileEntryRecord(m_target.items.at(size_t(position))))
+            strike(*target);
+        m_index.setTaken(position);
+    }
 }
 
 void PairComparison::meet(const TFileData &source, const QList<qsizetype> &targets)
@@ -171,12 +254,20 @@ void PairComparison::meet(const TFileData &source, const QList<qsizetype> &targe
         queue(source, kNoMatch);
         return;
     }
-    switch (CompareWithTarget(source.Time, source.Size, target->Time, target->Size)) {
+    decide(source, target->Time, target->Size, target->FileName);
+}
+
+void PairComparison::decide(const TFileData &source, qint32 targetTime, qint64 targetSize,
+                            const QString &targetName)
+{
+    switch (CompareWithTarget(source.Time, source.Size, targetTime, targetSize)) {
     case TargetComparison::TargetOlder:
-        queue(source, kOlderFile);
+        // Updated under the name the target has: on a medium that ignores case a copy under
+        // the source's name would stand beside it, or take its place under another name.
+        queue(source, kOlderFile, targetName == source.FileName ? QString() : targetName);
         break;
     case TargetComparison::SizeClash:
-        reportSizeClash(source, *target);
+        reportSizeClash(source, targetSize, targetTime);
         break;
     case TargetComparison::TargetNewer:
     case TargetComparison::SameFile:
@@ -192,17 +283,19 @@ void PairComparison::strike(const TFileData &target)
                   rpUnMatched);
 }
 
-void PairComparison::reportSizeClash(const TFileData &source, const TFileData &target)
+void PairComparison::reportSizeClash(const TFileData &source, qint64 targetSize,
+                                     qint32 targetTime)
 {
     const QStringList lines
         = SizeClashLines(source.FileName, source.Size, m_sourceFolder,
-                         StampDateTimeText(source.Time).value_or(QString()), target.Size,
-                         m_targetFolder, StampDateTimeText(target.Time).value_or(QString()));
+                         StampDateTimeText(source.Time).value_or(QString()), targetSize,
+                         m_targetFolder, StampDateTimeText(targetTime).value_or(QString()));
     for (const QString &line : lines)
         AddReportItem({}, {}, {}, {}, line, rpMessages);
 }
 
-void PairComparison::queue(const TFileData &source, const QString &reason)
+void PairComparison::queue(const TFileData &source, const QString &reason,
+                           const QString &targetName)
 {
     FolderBytesQueued += source.Size;
     TDeltaRow row;
@@ -217,6 +310,8 @@ void PairComparison::queue(const TFileData &source, const QString &reason)
     row.Stamp = QString::number(source.Time);
     row.PackedSize = QString::number(source.PackedSize);
     DeltaWorkList.append(std::move(row));
+    if (!targetName.isEmpty())
+        DeltaWorkList.setTargetName(DeltaWorkList.rowCount(), targetName);
     (reason == kNoMatch ? m_addBytes : m_updateBytes) += source.Size;
 }
 

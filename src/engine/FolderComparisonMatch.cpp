@@ -50,14 +50,15 @@ QStringList FolderHeadingLines(const QString &sourceFolder, const QString &targe
             QStringLiteral("  To: ") + AsciiUpper(withoutTrailingBackslash(targetFolder))};
 }
 
-TargetNameIndex::TargetNameIndex(const QStringList &targetNames, const QSet<QString> &sourceNames)
+TargetNameIndex::TargetNameIndex(const QStringList &targetNames, const QSet<QString> &sourceNames,
+                                 bool targetIgnoresCase)
     : m_names(targetNames), m_taken(size_t(targetNames.size()), false)
 {
     for (qsizetype position = 0; position < targetNames.size(); ++position) {
         const QString &name = targetNames.at(position);
         m_exact[name].append(position);
         // A target that a source file names exactly is that file's, never another's.
-        if (!sourceNames.contains(name))
+        if (targetIgnoresCase && !sourceNames.contains(name))
             m_folded[FoldDosName(name)].positions.append(position);
     }
 }

@@ -32,20 +32,25 @@ QStringList SizeClashLines(const QString &name, qint64 sourceSize, const QString
 QStringList FolderHeadingLines(const QString &sourceFolder, const QString &targetFolder);
 
 // Finds the target entries a source name meets, each looked up once. A source name meets the
-// target entries of exactly its name; failing those, the first entry still unmet whose name
-// matches without regard to ASCII case, provided no source name is exactly that entry's name
-// (so a.txt and A.TXT in the source stay two files). Met entries are taken with every other
-// entry of their exact name, so a file that two masks listed twice is met once.
+// target entries of exactly its name; failing those, where the target's medium ignores case,
+// the first entry still unmet whose name matches without regard to ASCII case, provided no
+// source name is exactly that entry's name (so a.txt and A.TXT in the source stay two files).
+// Where the medium keeps case apart, a name meets only its exact name. Met entries are taken
+// with every other entry of their exact name, so a file that two masks listed twice is met
+// once.
 class TargetNameIndex
 {
 public:
     // targetNames in pane order; sourceNames every exact name of the source pane.
-    TargetNameIndex(const QStringList &targetNames, const QSet<QString> &sourceNames);
+    TargetNameIndex(const QStringList &targetNames, const QSet<QString> &sourceNames,
+                    bool targetIgnoresCase = true);
 
     // The positions of the entries met, first the one that decides; empty when none.
     QList<qsizetype> take(const QString &sourceName);
 
     bool isTaken(qsizetype position) const { return m_taken.at(size_t(position)); }
+    // Takes an entry that a source item which was not compared accounts for.
+    void setTaken(qsizetype position) { m_taken[size_t(position)] = true; }
 
 private:
     struct FoldedEntries

@@ -43,6 +43,7 @@ QString TDeltaWorkList::cell(qsizetype row, int column) const
 void TDeltaWorkList::clear()
 {
     m_rows.clear();
+    m_targetNames.clear();
     m_currentRow = 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -65,8 +66,14 @@ public:
     void append(TDeltaRow row) { m_rows.push_back(std::move(row)); }
     void clear();
 
+    // The target's own name of a row where it differs from the file's name only in case (a
+    // medium that ignores case); empty when the target is written under the file's name.
+    QString targetName(qsizetype row) const { return m_targetNames.value(row); }
+    void setTargetName(qsizetype row, const QString &name) { m_targetNames.insert(row, name); }
+
 private:
     std::vector<TDeltaRow> m_rows;
+    QHash<qsizetype, QString> m_targetNames;
     qsizetype m_currentRow = 1;
 };
 

@@ -204,7 +204,8 @@ TCopyResult processRow(TMainSyncForm &form, PairContext &pair, qsizetype row, qi
     return CopyFileToTarget(name, DeltaWorkList.cell(row, dcSourceFolder),
                             DeltaWorkList.cell(row, dcTargetFolder), size,
                             DeltaWorkList.cell(row, dcStamp).toInt(),
-                            AttrLettersToFlags(DeltaWorkList.cell(row, dcAttr)));
+                            AttrLettersToFlags(DeltaWorkList.cell(row, dcAttr)),
+                            DeltaWorkList.targetName(row));
 }
 
 void advanceGauge(TMainSyncForm &form, PairContext &pair, qint64 size)

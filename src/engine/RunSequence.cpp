@@ -251,6 +251,9 @@ TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TF
     QString error;
     if (!form.BuildFileListing(form.DirectoryListBox1, &error))
         return passOver(error, pair.Target, ecMessage);
+    // A source folder the walk does not enter (a link) still has its target counterpart.
+    for (const QString &name : SourceEntriesPassedOver())
+        keepTargetTree(AddBackslash(pair.Target) + name);
     QCoreApplication::processEvents();
     showProgressTitle(form.TotalFileCount->text());
 

@@ -2,7 +2,9 @@
 
 #include "platform/DosAttributes.h"
 #include "platform/DosErrors.h"
+#include "platform/DosNameFold.h"
 #include "platform/DosPath.h"
+#include "platform/DosTime.h"
 #include "platform/HostFile.h"
 #include "platform/ProgramFolders.h"
 
@@ -228,6 +230,28 @@ bool folderKeepsCase(const QString &dosFolder)
         return !Host::linkStatus(Host::joinPath(folder, flipped)).exists;
     }
     return true;
+}
+
+std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath)
+{
+    const QString path = resolveForWrite(dosPath);
+    if (path.isEmpty())
+        return std::nullopt;
+    const Host::FileStatus status = Host::targetStatus(path);
+    if (!status.isRegular)
+        return std::nullopt;
+    FileOnDisk file{Host::fileName(path), status.size, hostTimeToDos(status.mtime)};
+    const Host::FolderEntries entries = Host::readFolder(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!entries.names.contains(file.name)) {
+        // The medium answered to another case: the name it keeps is the file's.
+        for (const QString &name : entries.names) {
+            if (SameDosName(name, file.name)) {
+                file.name = name;
+                break;
+            }
+        }
+    }
+    return file;
 }
 
 qint64 fileSize(const QString &dosPath)

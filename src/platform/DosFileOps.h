@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // File and folder operations on DOS paths. Look-ups find a name without regard to case;
 // whatever writes, renames or deletes takes the last name exactly as given, so "a.txt" and
 // "A.TXT" stay two files. A failed call leaves its DOS error code in lastError().
@@ -33,6 +35,17 @@ QString firstLinkBelow(const QString &rootDosPath, const QString &dosPath);
 // looked up with its case changed answers on FAT, exFAT and SMB media, and nothing on ext4.
 // A folder without a name to try is taken as keeping case.
 bool folderKeepsCase(const QString &dosFolder);
+
+struct FileOnDisk
+{
+    QString name; // as the folder holds it
+    qint64 size = 0;
+    qint32 time = 0; // DOS date-time
+};
+// The file a write of this path would replace: the last name taken exactly, so on a medium
+// that ignores case the file that answers to it, under its own name. nullopt when there is
+// none, or when a folder or a special file has the name.
+std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath);
 
 qint64 fileSize(const QString &dosPath); // -1 when it is no file
 bool isSymLink(const QString &dosPath);

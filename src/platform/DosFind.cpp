@@ -52,13 +52,17 @@ bool attributesAsked(int attr, int attrMask)
     return true;
 }
 
-// The entry as a search shows it, or nullopt for what a search never returns.
-std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &name)
+// The entry as a search shows it, or nullopt for what a search never returns. *error is the
+// errno of an entry that is there but cannot be looked at: its folder cannot be fully read.
+std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &name, int *error)
 {
     const QString path = Host::joinPath(hostFolder, name);
     const Host::FileStatus own = Host::linkStatus(path);
-    if (!own.exists)
+    if (!own.exists) {
+        if (own.error != ENOENT)
+            *error = own.error;
         return std::nullopt;
+    }
     const Host::FileStatus status = own.isLink ? Host::targetStatus(path) : own;
     if (!status.exists || !(status.isRegular || status.isDir))
         return std::nullopt;
@@ -117,15 +121,37 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
                 dots.append(*entry);
         }
     }
+    for (const QString &name : entries.unnamed) {
+        if (matchesMask(name, parts->mask))
+            m_passedOver.append(name);
+    }
     for (const QString &name : entries.names) {
-        // A name with a backslash cannot be named in DOS form.
-        if (name.contains(QLatin1Char('\\')) || !matchesMask(name, parts->mask))
+        if (!matchesMask(name, parts->mask))
             continue;
-        const std::optional<TSearchRec> entry = searchEntry(hostFolder, name);
-        if (entry && attributesAsked(entry->Attr, attrMask))
+        // A name with a backslash cannot be named in DOS form.
+        if (name.contains(QLatin1Char('\\'))) {
+            m_passedOver.append(name);
+            continue;
+        }
+        int entryError = 0;
+        const std::optional<TSearchRec> entry = searchEntry(hostFolder, name, &entryError);
+        if (entryError) {
+            // A folder that can be read but not entered would read as empty.
+            close();
+            const int error = folderError(entryError);
+            setLastError(error);
+            return error;
+        }
+        if (!entry)
+            m_passedOver.append(name);
+        else if (attributesAsked(entry->Attr, attrMask))
             m_entries.append(*entry);
     }
     std::sort(m_entries.begin(), m_entries.end(), lessByName);
+    std::sort(m_passedOver.begin(), m_passedOver.end(), [](const QString &a, const QString &b) {
+        const int folded = CompareDosNames(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     m_entries = dots + m_entries;
     return findNext(rec);
 }
@@ -144,5 +170,6 @@ int DosFinder::findNext(TSearchRec &rec)
 void DosFinder::close()
 {
     m_entries.clear();
+    m_passedOver.clear();
     m_next = 0;
 }

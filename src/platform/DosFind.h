@@ -25,7 +25,13 @@ public:
     int findNext(TSearchRec &rec);
     void close();
 
+    // The entries of the folder the search passed over for their kind (links to folders,
+    // links that lead nowhere, FIFOs, sockets, devices) or their name (holding a backslash, no
+    // UTF-8), as far as the mask takes them; sorted like the entries.
+    const QStringList &passedOver() const { return m_passedOver; }
+
 private:
     QList<TSearchRec> m_entries;
+    QStringList m_passedOver;
     qsizetype m_next = 0;
 };

@@ -78,13 +78,19 @@ FolderEntries readFolder(const QString &hostFolder)
             break;
         }
         const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == ".." || !nameRoundTrips(raw))
+        if (raw == "." || raw == "..")
             continue;
+        if (!nameRoundTrips(raw)) {
+            entries.unnamed.append(QString::fromUtf8(raw));
+            continue;
+        }
         entries.names.append(QFile::decodeName(raw));
     }
     ::closedir(dir);
-    if (entries.error)
+    if (entries.error) {
         entries.names.clear();
+        entries.unnamed.clear();
+    }
     return entries;
 }
 

@@ -37,6 +37,7 @@ bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus
 struct FolderEntries
 {
     QStringList names;
+    QStringList unnamed; // names that are no UTF-8, as far as they can be shown
     int error = 0;
 };
 FolderEntries readFolder(const QString &hostFolder);

@@ -159,15 +159,17 @@ TEST_F(FolderComparison, QueuedRowCells)
     EXPECT_EQ(DeltaWorkList.cell(0, dcFileName), "");
 }
 
-TEST_F(FolderComparison, NamesThatDifferInCaseMatch)
+// The test's own file system keeps case apart: a.txt is added under its own name, and A.TXT,
+// another file, stays unmatched. (A medium that ignores case is tried in the end-to-end tests.)
+TEST_F(FolderComparison, NamesThatDifferInCaseAreTwoFilesWhereTheMediumKeepsCase)
 {
     const qint32 stamp = stampOf(2020, 1, 1);
     makeFile("C:\\SRC\\a.txt", {.size = 5, .time = stamp});
     makeFile("D:\\DST\\A.TXT", {.size = 5, .time = stamp});
     listAndCompare();
-    EXPECT_TRUE(rows().isEmpty());
-    EXPECT_EQ(form.TargetFileList->count(), 0);
-    EXPECT_TRUE(lines(rpUnMatched).isEmpty());
+    EXPECT_EQ(rows(), (QList<Row>{{"a.txt", "No Match"}}));
+    EXPECT_EQ(form.TargetFileList->count(), 1);
+    EXPECT_EQ(lines(rpUnMatched).size(), 1);
 }
 
 // a.txt and A.TXT are two source files: each keeps to its own target and neither overwrites

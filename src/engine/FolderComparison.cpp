@@ -178,7 +178,7 @@ void PairComparison::examine(qsizetype position)
     if (isCaseTwin(name)) {
         // One file on the target's medium cannot hold two: copying both would let one
         // overwrite the other, run after run.
-        ShowErrorMessage(QStringLiteral("Name Differs Only In Case:").leftJustified(26)
+        ShowErrorMessage(QStringLiteral("Differs Only In Case:").leftJustified(26)
                              + m_sourceFolder + name,
                          ecLogOnly);
         NoteRunFailure();

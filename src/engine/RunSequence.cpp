@@ -217,8 +217,36 @@ bool driveGone(const QString &path)
     return !path.startsWith(QLatin1Char('\\')) && !driveRootExists(path);
 }
 
+// Two source folders whose names differ only in case name one folder on a medium that
+// ignores case: the second one would fill it, and its listing would call the first one's files
+// unmatched.
+// What lies below such a folder is passed over with it.
+struct TargetsSeen
+{
+    QHash<QString, QString> byFoldedName;
+    QStringList twins; // folded
+};
+
+bool isCaseTwinOfEarlierTarget(const QString &target, TargetsSeen &seen)
+{
+    const QString folded = FoldDosName(target);
+    for (const QString &twin : seen.twins) {
+        if (folded.startsWith(AddBackslash(twin)))
+            return true;
+    }
+    const auto earlier = seen.byFoldedName.constFind(folded);
+    if (earlier == seen.byFoldedName.constEnd()) {
+        seen.byFoldedName.insert(folded, target);
+        return false;
+    }
+    if (*earlier == target || DosFs::folderKeepsCase(FolderPartOf(target)))
+        return false;
+    seen.twins.append(folded);
+    return true;
+}
+
 TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TFolderPair &pair,
-                                  const QString &targetRoot)
+                                  const QString &targetRoot, TargetsSeen &targetsSeen)
 {
     if (form.PreFolderCount->text() != QLatin1String("0")) {
         form.FolderGauge->setValue(form.FolderGauge->value() + 1);
@@ -239,6 +267,8 @@ TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TF
     const QString link = DosFs::firstLinkBelow(targetRoot, pair.Target);
     if (!link.isEmpty())
         return passOver(messageLabel("Folder Link Not Followed:") + link, link);
+    if (isCaseTwinOfEarlierTarget(pair.Target, targetsSeen))
+        return passOver(messageLabel("Differs Only In Case:") + pair.Source, pair.Target);
     FreeFileEntries(form.SourceFileList);
     if (!form.DirectoryListBox1->setDirectory(pair.Source)) {
         ShowErrorMessage(QStringLiteral("Cannot Change Folder: ") + pair.Source, ecMessage);
@@ -349,6 +379,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     RunActive = true;
     // The target folder of the item as the user chose it; what lies below it the run names.
     QString targetRoot = FolderQueue.first().Target;
+    TargetsSeen targetsSeen;
     CollectUnmatchedFolders(targetRoot);
     while (!FolderQueue.isEmpty()) {
         if (CheckForStop() > 0) {
@@ -365,11 +396,12 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
             RunActive = true;
             if (!FolderQueue.isEmpty())
                 targetRoot = FolderQueue.first().Target;
+            targetsSeen = {};
             if (FolderQueue.size() > 1)
                 CollectUnmatchedFolders(targetRoot);
             continue;
         }
-        result = synchronizeQueuedPair(form, sender, pair, targetRoot);
+        result = synchronizeQueuedPair(form, sender, pair, targetRoot, targetsSeen);
         if (result == cpAbort) {
             FolderQueue.clear();
             return cpAbort;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -183,4 +188,245 @@ TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
             << pass;
         EXPECT_TRUE(run.syncLog().contains("Target Folder Skipped:    C:\\src\\backup")) << pass;
     }
+}
+
+namespace {
+
+bool setDosAttributes(const QString &hostPath, const char *value)
+{
+    return ::setxattr(QFile::encodeName(hostPath).constData(), "user.DOSATTRIB", value,
+                      std::strlen(value) + 1, 0) == 0;
+}
+
+const QStringList kDeleteUnmatched{QStringLiteral("IncludeSubFolderOption=1"),
+                                   QStringLiteral("DeleteUnmatched=1"),
+                                   QStringLiteral("ReplicateFolders=0")};
+
+} // namespace
+
+// A target file whose source exists on disk is never deleted as unmatched, whatever the
+// filters keep out of the source listing: the filter judges each side by its own file, so a
+// target copy that passes while its source does not (a smaller old copy under a size limit,
+// a copy without the attribute the source has) was taken for one without a source.
+TEST_F(FilesKept, AFilteredSourceKeepsItsTargetCopy)
+{
+    const struct {
+        const char *option;
+        const char *source; // below src and dst
+        QByteArray sourceBytes;
+        QByteArray targetBytes;
+        const char *sourceAttributes; // user.DOSATTRIB of the source, when set
+    } cases[] = {
+        {"MaxFileSize=1000", "big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr},
+        {"MaxFileSize=1000", "sub/big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr},
+        {"MinFileSize=100", "small.dat", QByteArray(50, 'n'), QByteArray(200, 'o'), nullptr},
+        {"CheckHidden=0", "shy.txt", "new", "old", "0x22"},
+        {"CheckSystem=0", "sys.txt", "new", "old", "0x24"},
+    };
+    for (const auto &c : cases) {
+        run.writeSettings(kDeleteUnmatched + QStringList{c.option}, kListUnmatched);
+        QDir(home("src")).removeRecursively();
+        QDir(home("dst")).removeRecursively();
+        writeTestFile(home("src/keep.txt"), "k");
+        writeTestFile(home("dst/keep.txt"), "k");
+        writeTestFile(home("src/") + c.source, c.sourceBytes, 1);
+        writeTestFile(home("dst/") + c.source, c.targetBytes, 5);
+        if (c.sourceAttributes && !setDosAttributes(home("src/") + c.source, c.sourceAttributes)) {
+            std::printf("skipped %s: the temporary folder keeps no user attributes\n", c.option);
+            continue;
+        }
+        const Tree before = UnattendedRun::tree(home("dst"));
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 0) << c.option << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("dst")), before) << c.option << " " << c.source;
+        EXPECT_FALSE(run.syncLog().contains("Deleted")) << c.option;
+    }
+}
+
+// A "No Match" row whose target exists on disk (the filter hid it) is decided against that
+// file: a newer target stays, an older one is updated, never replaced as "Added".
+TEST_F(FilesKept, ATargetTheFilterHidesIsComparedOnDisk)
+{
+    const struct {
+        const char *option;
+        QByteArray sourceBytes;
+        int sourceAge;
+        QByteArray targetBytes;
+        int targetAge;
+        const char *targetAttributes;
+        QByteArray expected;
+        const char *logLine; // empty: no per-file line
+    } cases[] = {
+        {"MaxFileSize=100", QByteArray(50, 's'), 5, QByteArray(200, 't'), 1, nullptr,
+         QByteArray(200, 't'), ""},
+        {"CheckHidden=0", "older source", 5, "newer target", 1, "0x22", "newer target", ""},
+        {"CheckHidden=0", "newer source", 1, "older target", 5, "0x22", "newer source",
+         "Updated: a.txt"},
+    };
+    for (const auto &c : cases) {
+        run.writeSettings({c.option});
+        QDir(home("src")).removeRecursively();
+        QDir(home("dst")).removeRecursively();
+        writeTestFile(home("src/a.txt"), c.sourceBytes, c.sourceAge);
+        writeTestFile(home("dst/a.txt"), c.targetBytes, c.targetAge);
+        if (c.targetAttributes && !setDosAttributes(home("dst/a.txt"), c.targetAttributes)) {
+            std::printf("skipped %s: the temporary folder keeps no user attributes\n", c.option);
+            continue;
+        }
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 0) << c.option << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("dst")), (Tree{{"a.txt", c.expected}})) << c.option;
+        EXPECT_FALSE(run.syncLog().contains("Added: a.txt")) << c.option;
+        if (*c.logLine) {
+            EXPECT_TRUE(run.syncLog().contains(c.logLine)) << c.option;
+        }
+    }
+}
+
+// Source entries the run passes over (a link to a folder, a FIFO, a name the platform cannot
+// carry) still exist: their target counterparts stay, the run says so on the Messages page
+// and in the log, and it ends with failures.
+TEST_F(FilesKept, SourceEntriesPassedOverKeepTheirTargets)
+{
+    run.writeSettings(kReplicate, kListUnmatched);
+    const struct {
+        const char *what;
+        QByteArray name; // the entry's bytes, in src and dst
+        std::function<bool(const QByteArray &path)> makeSource;
+    } cases[] = {
+        {"a link to a folder", "photos",
+         [&](const QByteArray &path) {
+             writeTestFile(home("elsewhere/p.jpg"), "p");
+             return ::symlink(QFile::encodeName(home("elsewhere")).constData(), path.constData()) == 0;
+         }},
+        {"a FIFO", "pipe", [](const QByteArray &path) { return ::mkfifo(path.constData(), 0644) == 0; }},
+        {"a name that is no UTF-8", "caf\xe9.txt",
+         [](const QByteArray &path) {
+             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+             return fd >= 0 && ::close(fd) == 0;
+         }},
+        {"a name with a backslash", "a\\b.txt",
+         [](const QByteArray &path) {
+             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+             return fd >= 0 && ::close(fd) == 0;
+         }},
+    };
+    for (const auto &c : cases) {
+        for (const char *folder : {"src", "dst", "elsewhere"})
+            QDir(home(folder)).removeRecursively();
+        writeTestFile(home("src/keep.txt"), "k");
+        writeTestFile(home("dst/keep.txt"), "k");
+        const QByteArray sourcePath = QFile::encodeName(home("src")) + '/' + c.name;
+        const QByteArray targetPath = QFile::encodeName(home("dst")) + '/' + c.name;
+        ASSERT_TRUE(c.makeSource(sourcePath)) << c.what;
+        if (c.name == "photos") {
+            ASSERT_EQ(::mkdir(targetPath.constData(), 0755), 0);
+            writeTestFile(home("dst/photos/p.jpg"), "p");
+        } else {
+            const int fd = ::open(targetPath.constData(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0) << c.what;
+            ASSERT_EQ(::write(fd, "target", 6), 6);
+            ::close(fd);
+        }
+        const Tree before = UnattendedRun::tree(home("dst"));
+
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 3) << c.what << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("dst")), before) << c.what;
+        struct stat st;
+        EXPECT_EQ(::lstat(targetPath.constData(), &st), 0) << c.what;
+        EXPECT_TRUE(run.syncLog().contains("Entry Passed Over:        C:\\src\\")) << c.what;
+    }
+}
+
+// A source folder that can be read but not entered is no empty folder: its target tree stays.
+// Permissions do not bind root, so the run is made as the unprivileged user nobody.
+TEST_F(FilesKept, ASourceFolderThatCannotBeEnteredKeepsItsTargetTree)
+{
+    if (::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "there is no user nobody to run as";
+    run.writeSettings(kReplicate, kListUnmatched);
+    writeTestFile(home("src/keep.txt"), "k");
+    writeTestFile(home("src/locked/f.txt"), "f");
+    writeTestFile(home("dst/keep.txt"), "k");
+    writeTestFile(home("dst/locked/f.txt"), "f");
+    writeTestFile(home("dst/locked/deeper/g.txt"), "g");
+    const Tree before = UnattendedRun::tree(home("dst"));
+    ASSERT_EQ(::chmod(QFile::encodeName(home("src/locked")).constData(), 0644), 0);
+
+    const UnattendedRun::Result result =
+        run.run({home("src"), home("dst"), "AUTORUN", "MIN"}, {}, QStringLiteral("nobody"));
+    ::chmod(QFile::encodeName(home("src/locked")).constData(), 0755);
+    EXPECT_EQ(result.exitCode, 3) << result.standardError.toStdString()
+                                  << run.errorLog().toStdString();
+    EXPECT_EQ(UnattendedRun::tree(home("dst")), before);
+}
+
+// Where the target's file system keeps case apart (ext4, the tests' own), names that differ
+// only in case are two files and two folders: each source item goes under its own name, and
+// the other stays unmatched.
+TEST_F(FilesKept, OnAMediumThatKeepsCaseNamesDifferingInCaseAreTwo)
+{
+    run.writeSettings({QStringLiteral("IncludeSubFolderOption=1")}, kListUnmatched);
+    writeTestFile(home("src/Report.doc"), "new report", 1);
+    writeTestFile(home("dst/REPORT.DOC"), "old report", 5);
+    writeTestFile(home("src/ReadMe"), "renamed", 5);
+    writeTestFile(home("dst/README"), "newer", 1);
+    writeTestFile(home("src/Dir/x.txt"), "x", 5);
+    writeTestFile(home("src/DIR/y.txt"), "y", 5);
+    writeTestFile(home("dst/Dir/x.txt"), "x", 5);
+
+    const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(UnattendedRun::tree(home("dst")),
+              (Tree{{"DIR", "<dir>"},
+                    {"DIR/y.txt", "y"},
+                    {"Dir", "<dir>"},
+                    {"Dir/x.txt", "x"},
+                    {"README", "newer"},
+                    {"REPORT.DOC", "old report"},
+                    {"ReadMe", "renamed"},
+                    {"Report.doc", "new report"}}));
+    const QString log = run.syncLog();
+    EXPECT_TRUE(log.contains("  Added: Report.doc")) << log.toStdString();
+    EXPECT_TRUE(log.contains("  Added: ReadMe")) << log.toStdString();
+}
+
+// Where the target's file system ignores case (an exFAT medium), names that differ only in
+// case are one file: the match without regard to case updates it under its own name, and the
+// unmatched deletion never deletes it. Source names that only a case apart tells apart cannot
+// both go there: they are passed over with a message.
+TEST_F(FilesKept, OnAMediumThatIgnoresCaseNamesDifferingInCaseAreOne)
+{
+    const ExfatMount medium(home("dst"));
+    if (!medium.isMounted()) {
+        std::printf("skipped: no exFAT medium: %s\n", qPrintable(medium.whyNot()));
+        GTEST_SKIP() << medium.whyNot().toStdString();
+    }
+    run.writeSettings(kReplicate, kListUnmatched);
+    writeTestFile(home("src/Report.doc"), "new report", 1);
+    writeTestFile(home("dst/REPORT.DOC"), "old report", 5);
+    writeTestFile(home("src/ReadMe"), "older", 5);
+    writeTestFile(home("dst/README"), "newer", 1);
+    writeTestFile(home("src/Photos/p.jpg"), "p", 5);
+    writeTestFile(home("dst/PHOTOS/p.jpg"), "p", 5);
+    writeTestFile(home("src/twin.txt"), "lower", 5);
+    writeTestFile(home("src/TWIN.TXT"), "upper", 5);
+    writeTestFile(home("src/Dir/x.txt"), "x", 5);
+    writeTestFile(home("src/DIR/y.txt"), "y", 5);
+
+    const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+    EXPECT_EQ(result.exitCode, 3) << result.standardError.toStdString();
+    EXPECT_EQ(UnattendedRun::tree(home("dst")),
+              (Tree{{"DIR", "<dir>"},
+                    {"DIR/y.txt", "y"},
+                    {"PHOTOS", "<dir>"},
+                    {"PHOTOS/p.jpg", "p"},
+                    {"README", "newer"},
+                    {"REPORT.DOC", "new report"}}));
+    const QString log = run.syncLog();
+    EXPECT_TRUE(log.contains("Updated: Report.doc")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Deleted")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Differs Only In Case:     C:\\src\\twin.txt")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Differs Only In Case:     C:\\src\\Dir")) << log.toStdString();
 }

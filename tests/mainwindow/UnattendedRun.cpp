@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 UnattendedRun::UnattendedRun()
 {
     if (!m_base.isValid())
@@ -50,10 +55,15 @@ UnattendedRun::Result UnattendedRun::run(const QStringList &words, const QString
     if (user.isEmpty()) {
         program.start(binary, words);
     } else {
+        const struct passwd *account = ::getpwnam(user.toLocal8Bit().constData());
+        if (!account)
+            return {};
+        const QString uid = QString::number(account->pw_uid);
+        const QString gid = QString::number(account->pw_gid);
         QProcess::execute(QStringLiteral("chown"),
-                          {QStringLiteral("-R"), user + QLatin1Char(':'), m_base.path()});
+                          {QStringLiteral("-R"), uid + QLatin1Char(':') + gid, m_base.path()});
         program.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
+                      QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + gid,
                                   QStringLiteral("--clear-groups"), QStringLiteral("--"), binary}
                           + words);
     }
@@ -109,7 +119,64 @@ void writeTestFile(const QString &hostPath, const QByteArray &bytes, int daysOld
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(bytes);
-    file.flush();
-    const QDateTime stamp(QDate(2024, 6, 1), QTime(12, 0, 0));
-    file.setFileTime(stamp.addDays(-daysOld), QFileDevice::FileModificationTime);
+    file.close();
+    // Set by name once the file is closed: a FUSE medium writes its own time at the close.
+    const qint64 seconds = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)).addDays(-daysOld)
+                               .toSecsSinceEpoch();
+    const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(hostPath).constData(), times, 0);
+}
+
+namespace {
+
+// Runs a tool; its error output when it fails, empty when it succeeded.
+QString runTool(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForStarted(10000))
+        return program + QStringLiteral(" could not be started");
+    if (!tool.waitForFinished(30000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return program + QStringLiteral(" did not finish");
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+    return {};
+}
+
+} // namespace
+
+ExfatMount::ExfatMount(const QString &folder) : m_folder(folder)
+{
+    if (::geteuid() != 0) {
+        m_whyNot = QStringLiteral("mounting a loop device needs root");
+        return;
+    }
+    const QString image = m_imageFolder.filePath(QStringLiteral("medium.img"));
+    QFile file(image);
+    if (!m_imageFolder.isValid() || !file.open(QIODevice::WriteOnly) || !file.resize(32 << 20)) {
+        m_whyNot = QStringLiteral("the image file could not be made");
+        return;
+    }
+    file.close();
+    QDir().mkpath(folder);
+    m_whyNot = runTool(QStringLiteral("mkfs.exfat"), {image});
+    if (m_whyNot.isEmpty())
+        m_whyNot = runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image},
+                           &m_loopDevice);
+    if (m_whyNot.isEmpty())
+        m_whyNot = runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, folder});
+    m_mounted = m_whyNot.isEmpty();
+}
+
+ExfatMount::~ExfatMount()
+{
+    if (m_mounted)
+        runTool(QStringLiteral("umount"), {m_folder});
+    if (!m_loopDevice.isEmpty())
+        runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loopDevice});
 }

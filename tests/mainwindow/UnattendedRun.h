@@ -50,3 +50,25 @@ private:
 
 // Writes a file with its folders, dated a fixed time ago (older when daysOld is larger).
 void writeTestFile(const QString &hostPath, const QByteArray &bytes, int daysOld = 10);
+
+// A medium that ignores case, as FAT and exFAT media and SMB shares do: an exFAT image made
+// for the test, mounted through exfat-fuse on a loop device at a folder while it lives.
+class ExfatMount
+{
+public:
+    explicit ExfatMount(const QString &folder);
+    ~ExfatMount();
+    ExfatMount(const ExfatMount &) = delete;
+    ExfatMount &operator=(const ExfatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // Why the medium could not be had (no root, no loop device, no FUSE, tools missing).
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    QTemporaryDir m_imageFolder;
+    QString m_folder;
+    QString m_loopDevice;
+    bool m_mounted = false;
+    QString m_whyNot;
+};

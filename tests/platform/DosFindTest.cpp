@@ -184,6 +184,31 @@ TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
     EXPECT_EQ(search.entries[2].Size, 7) << "a link to a file is found as that file";
 }
 
+// What a search passes over is told, so that its callers can keep what stands for it.
+TEST_F(DosFindTest, TellsWhatItPassedOver)
+{
+    const QString folder = drives.hostPath(QStringLiteral("C:\\DATA"));
+    makeFile(QStringLiteral("C:\\DATA\\REAL.TXT"));
+    makeFolder(QStringLiteral("C:\\DATA\\SUB"));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/SUB"), folder + QStringLiteral("/DIRLINK")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING.TXT")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO.TXT")).constData(), 0644), 0);
+    const QByteArray host = QFile::encodeName(folder);
+    for (const QByteArray &name : {QByteArray("BAD\\NAME.TXT"), QByteArray("LATIN\xE9.TXT")}) {
+        const int fd = ::open((host + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    DosFinder finder;
+    TSearchRec rec;
+    ASSERT_EQ(finder.findFirst(QStringLiteral("C:\\DATA\\*.TXT"), faArchive, rec), 0);
+    EXPECT_EQ(finder.passedOver(),
+              (QStringList{QStringLiteral("BAD\\NAME.TXT"), QStringLiteral("DANGLING.TXT"),
+                           QStringLiteral("FIFO.TXT"), QString::fromUtf8("LATIN\xEF\xBF\xBD.TXT")}));
+    ASSERT_EQ(finder.findFirst(QStringLiteral("C:\\DATA\\*.*"), faDirectory, rec), 0);
+    EXPECT_TRUE(finder.passedOver().contains(QStringLiteral("DIRLINK")));
+}
+
 TEST_F(DosFindTest, NeverListsANameThatCannotBeNamedAgain)
 {
     makeFile(QStringLiteral("C:\\DATA\\GOOD.TXT"));

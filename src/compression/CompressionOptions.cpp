@@ -3,10 +3,14 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveSides.h"
+#include "compression/FolderArchives.h"
 #include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
 #include "engine/MessagePrompt.h"
 #include "platform/widgets/DirectoryListBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -18,6 +22,25 @@ QCheckBox *viewBox(int side)
     return side == kSourceSide ? MainSyncForm->SourceViewCompressed
                                : MainSyncForm->TargetViewCompressed;
 }
+
+// Mouse and key releases that the option handlers answer: they are not signals of the controls.
+class CompressionOptionEvents : public QObject
+{
+public:
+    explicit CompressionOptionEvents(TMainSyncForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_form->SyncOptUseCompression)
+            m_form->SyncOptUseCompressionMouseUp(static_cast<QMouseEvent *>(event)->button());
+        else if (event->type() == QEvent::KeyRelease && watched == m_form->CompressedFileExt)
+            m_form->CompressedFileExtKeyUp(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+
+private:
+    TMainSyncForm *m_form;
+};
 
 } // namespace
 
@@ -52,6 +75,38 @@ void TMainSyncForm::SyncOptUseCompressionClick()
     UseCompression->setChecked(SyncOptUseCompression->isChecked());
 }
 
+void TMainSyncForm::SyncOptUseCompressionMouseUp(Qt::MouseButton button)
+{
+    // A right click switches the mode of a run with compression: compress or expand.
+    if (button != Qt::RightButton || !UseCompression->isChecked())
+        return;
+    CompressExpand->setItemIndex(CompressExpand->itemIndex() == 0 ? 1 : 0);
+}
+
+void TMainSyncForm::CompressionSpeedClick()
+{
+    UpdateBatchItem->setEnabled(true);
+}
+
+void TMainSyncForm::PassWordNameChange()
+{
+    UpdateBatchItem->setEnabled(true);
+    SavePassword->setEnabled(true);
+}
+
+void TMainSyncForm::CompressedFileExtChange()
+{
+    UpdateBatchItem->setEnabled(true);
+    ArchiveExtension = ArchiveExtensionFromText(CompressedFileExt->text());
+}
+
+void TMainSyncForm::CompressedFileExtKeyUp(int key)
+{
+    // The panes look for archives with the new extension.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        RefreshFileListings();
+}
+
 void TMainSyncForm::CompressExpandClick()
 {
     RunBatchListClick(CompressExpand);
@@ -80,6 +135,14 @@ void TMainSyncForm::connectCompressionOptions()
             &TMainSyncForm::SyncOptUseCompressionClick);
     connect(CompressExpand, &TRadioGroup::itemIndexChanged, this,
             &TMainSyncForm::CompressExpandClick);
+    connect(CompressionSpeed, &TRadioGroup::itemIndexChanged, this,
+            &TMainSyncForm::CompressionSpeedClick);
+    connect(PassWordName, &QLineEdit::textChanged, this, &TMainSyncForm::PassWordNameChange);
+    connect(CompressedFileExt, &QLineEdit::textChanged, this,
+            &TMainSyncForm::CompressedFileExtChange);
+    auto *events = new CompressionOptionEvents(this);
+    SyncOptUseCompression->installEventFilter(events);
+    CompressedFileExt->installEventFilter(events);
     connect(SourceViewCompressed, &QCheckBox::toggled, this,
             [this] { ViewCompressedClick(SourceViewCompressed); });
     connect(TargetViewCompressed, &QCheckBox::toggled, this,

@@ -106,9 +106,14 @@ public:
 
     // Compression options and the "View Compressed" boxes
     void UseCompressionClick();
-    void CompressExpandClick();
-    void ViewCompressedClick(QObject *sender);
     void SyncOptUseCompressionClick();
+    void SyncOptUseCompressionMouseUp(Qt::MouseButton button);
+    void CompressExpandClick();
+    void CompressionSpeedClick();
+    void PassWordNameChange();
+    void CompressedFileExtChange();
+    void CompressedFileExtKeyUp(int key);
+    void ViewCompressedClick(QObject *sender);
 
     // Settings file
     void LoadDefaultSettings1Click();

@@ -325,6 +325,24 @@ int ZipKit::CountEntries()
     return files;
 }
 
+bool ZipKit::ReadStoredEntries(QList<StoredEntry> *entries)
+{
+    entries->clear();
+    if (m_busy || m_zipFileName.isEmpty())
+        return false;
+    const Running running(this);
+    beginOperation(false);
+    zip_t *archive = nullptr;
+    if (openArchive(Access::Read, ZIP_RDONLY, &archive) != zkOk)
+        return false;
+    for (const ZipKitPrivate::EntryInfo &entry : ZipKitPrivate::readEntries(archive)) {
+        if (!entry.folder)
+            entries->append({entry.name, entry.size, entry.dosDateTime});
+    }
+    zip_discard(archive);
+    return true;
+}
+
 int ZipKit::DeleteFiles()
 {
     if (m_busy)

@@ -223,6 +223,18 @@ public:
     // Entries that are files (folder entries left out); 0 when the archive cannot be read.
     int CountEntries();
 
+    // An entry as the archive stores it: its name exactly (folders '/'-separated), not as
+    // the events give it.
+    struct StoredEntry
+    {
+        QString name;
+        qint64 size = 0;
+        qint32 dosDateTime = 0;
+    };
+    // The file entries of ZipFileName; false when the archive cannot be read (or the kit
+    // is busy), and entries is then empty.
+    bool ReadStoredEntries(QList<StoredEntry> *entries);
+
     // Entries are named in FilesToProcess as ZipKitNames::selectNamedEntries says (literally);
     // only ListArchive takes the items as DOS masks. AddFiles takes paths of files (or
     // folders, for all their files) literally.

@@ -76,7 +76,7 @@ void TMainSyncForm::UseDatesFromToClick()
     DateFromLabel->setText(UseDateFrom->text());
     DateToLabel->setText(UseDateTo->text());
     SetSyncDateLabel();
-    RefreshFileListings();
+    RelistPanesFromControl();
 }
 
 void TMainSyncForm::UseDatesNoDaysClick()
@@ -92,7 +92,7 @@ void TMainSyncForm::UseDatesNoDaysClick()
     DateFromLabel->setText(shortDate(daysBeforeToday(*days)));
     DateToLabel->setText(shortDate(QDate::currentDate()));
     SetSyncDateLabel();
-    RefreshFileListings();
+    RelistPanesFromControl();
 }
 
 void TMainSyncForm::UseDatesAllClick()
@@ -104,7 +104,7 @@ void TMainSyncForm::UseDatesAllClick()
     DateFromLabel->setText(shortDate(kFirstDosDay));
     DateToLabel->setText(shortDate(QDate::currentDate()));
     SetSyncDateLabel();
-    RefreshFileListings();
+    RelistPanesFromControl();
 }
 
 void TMainSyncForm::UseDateFromChange()
@@ -152,5 +152,5 @@ void TMainSyncForm::ExcludeStringChange()
     const bool picked = ExcludeDropDownFlag != 0;
     ExcludeDropDownFlag = 0;
     if (picked)
-        RefreshFileListings();
+        RelistPanesFromControl();
 }

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 namespace {
@@ -67,6 +68,28 @@ protected:
 private:
     Handler m_onDown;
     std::function<void(int)> m_onUp;
+};
+
+// Tells when a combo box's list drops down.
+class DropDownWatcher : public QObject
+{
+public:
+    DropDownWatcher(QComboBox *box, std::function<void()> onDropDown)
+        : QObject(box), m_onDropDown(std::move(onDropDown))
+    {
+        box->view()->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onDropDown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onDropDown;
 };
 
 // Enter adds a new text to the history; Delete takes the shown entry out of it.
@@ -137,6 +160,7 @@ void TMainSyncForm::connectFolderPickers()
     // control lists again when they are released.
     for (QComboBox *box : {IncludeString, ExcludeString})
         box->setInsertPolicy(QComboBox::NoInsert);
+    new DropDownWatcher(ExcludeString, [this] { ExcludeStringDropDown(); });
     auto keyUp = [this](int key) { IncludeString1KeyUp(key); };
     new KeyWatcher(IncludeString, [this](int key) { return historyKey(IncludeString, key); },
                    keyUp);
@@ -220,6 +244,11 @@ void TMainSyncForm::IncludeStringKeyDown(int key)
 void TMainSyncForm::ExcludeStringKeyDown(int key)
 {
     historyKey(ExcludeString, key);
+}
+
+void TMainSyncForm::ExcludeStringDropDown()
+{
+    ExcludeDropDownFlag = 1;
 }
 
 void TMainSyncForm::IncludeString1KeyUp(int key)

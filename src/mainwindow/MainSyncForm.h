@@ -158,6 +158,7 @@ public:
     void TargetDriveBoxClick();
     void IncludeStringKeyDown(int key);
     void ExcludeStringKeyDown(int key);
+    void ExcludeStringDropDown();
     void IncludeString1KeyUp(int key);
     void MaxFileSizeChange(QObject *sender);
     void SortFileLists1Click();

@@ -128,3 +128,63 @@ TEST(DateWindow, SavedModeAndExclusionsApplyAtStartUp)
     EXPECT_EQ(form->UseFileDatesLabel->text(), "File Dates: 2/3/12 To: 4/5/12");
     EXPECT_EQ(form->ExcludeList, QStringList({"skip", "tmp"}));
 }
+
+// Every mode, "Today" and the days field keep the whole short date of the locale: the labels
+// the listing reads name exactly the days meant.
+TEST(DateWindow, ModesTodayAndDaysKeepTheWholeDateInEveryLocale)
+{
+    const QDate today = QDate::currentDate();
+    const QDate from(2023, 11, 28);
+    const QDate to(2026, 2, 3);
+    for (const char *locale : {"en_US", "en_GB", "de_DE", "C"}) {
+        SCOPED_TRACE(locale);
+        InLocale inLocale(locale);
+        AppWindows app;
+        TMainSyncForm *form = MainSyncForm;
+        const auto labelDates = [form] {
+            bool fromOk = false;
+            bool toOk = false;
+            const QDate first = readDate(form->DateFromLabel->text(), &fromOk);
+            const QDate last = readDate(form->DateToLabel->text(), &toOk);
+            EXPECT_TRUE(fromOk && toOk) << form->DateFromLabel->text().toStdString() << " / "
+                                        << form->DateToLabel->text().toStdString();
+            return std::make_pair(first, last);
+        };
+        const struct {
+            const char *step;
+            std::function<void()> act;
+            QDate first, last;
+            const char *refusal; // the message a days text that is no number brings
+        } steps[] = {
+            {"All", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1), today, nullptr},
+            {"days 7", [form] {
+                 form->PastDaysCount->setText("7");
+                 form->UseDatesNoDays->setChecked(true);
+             }, today.addDays(-7), today, nullptr},
+            {"days 0", [form] { form->PastDaysCount->setText("0"); }, today, today, nullptr},
+            {"days x", [form] { form->PastDaysCount->setText("x"); }, today, today,
+             "'x' is not a valid integer value"},
+            {"From:", [form, from, to] {
+                 form->UseDateFrom->setText(shortDate(from));
+                 form->UseDateTo->setText(shortDate(to));
+                 form->UseDatesFromTo->setChecked(true);
+             }, from, to, nullptr},
+            {"Today", [form] { form->TodayFrom->click(); }, from, today, nullptr},
+            {"All again", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1),
+             today, nullptr},
+            {"From: again", [form] { form->UseDatesFromTo->setChecked(true); }, from, today, nullptr},
+        };
+        for (const auto &s : steps) {
+            SCOPED_TRACE(s.step);
+            if (s.refusal)
+                app.dialogs().expectMessage(DialogService::idOk, QString::fromLatin1(s.refusal));
+            s.act();
+            EXPECT_EQ(app.dialogs().pendingCount(), 0);
+            EXPECT_EQ(labelDates(), std::make_pair(s.first, s.last));
+            EXPECT_EQ(form->UseFileDatesLabel->text(), "File Dates: " + form->DateFromLabel->text()
+                                                           + " To: " + form->DateToLabel->text());
+        }
+        bool ok = false;
+        EXPECT_EQ(readDate(form->UseDateTo->text(), &ok), today);
+    }
+}

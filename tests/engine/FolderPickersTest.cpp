@@ -272,3 +272,23 @@ TEST_F(FolderPickers, NoControlListsThePanesWhileAnOperationRuns)
         listSource();
     }
 }
+
+// A pick from the dropped-down exclusion list lists again; typing does not.
+TEST_F(FolderPickers, ExclusionPickedFromTheListListsAgain)
+{
+    makeFile("C:\\SRC\\A.TXT");
+    makeFile("C:\\SRC\\NOTES.TMP");
+    form.show();
+    form.ExcludeString->clear();
+    form.ExcludeString->addItems({"", "TMP"});
+    form.ExcludeString->setCurrentIndex(0);
+    listSource();
+    form.ExcludeString->setEditText("TXT");
+    EXPECT_EQ(names(form.SourceFileList), QStringList({"A.TXT", "NOTES.TMP"}));
+    form.ExcludeString->showPopup();
+    EXPECT_EQ(form.ExcludeDropDownFlag, 1);
+    form.ExcludeString->setCurrentIndex(1);
+    form.ExcludeString->hidePopup();
+    EXPECT_EQ(form.ExcludeDropDownFlag, 0);
+    EXPECT_EQ(names(form.SourceFileList), QStringList({"A.TXT"}));
+}

@@ -6,6 +6,9 @@
 #include "platform/DosTime.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/DriveComboBox.h"
+#include "reporting/ReportForm1.h"
+#include "reporting/ReportPageModel.h"
+#include "reporting/ReportPages.h"
 #include "support/FileBuilder.h"
 
 #include <QFile>
@@ -83,4 +86,42 @@ TEST(WindowRun, PickedFoldersAndTheSynchronizeButtonRunAsTheCommandLineDoes)
     EXPECT_TRUE(log.contains("     1 Files updated."));
     EXPECT_EQ(form->StatusPanel->text(), "Done!");
     EXPECT_EQ(form->TotFilesAdded->text(), "1");
+}
+
+// The saved date window and exclusion hold from start-up on: a run through the window copies
+// what they pass and lists the rest on the Excluded page.
+TEST(WindowRun, SavedPastDaysAndExclusionGovernTheFirstRun)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto daysAgo = [now](int days) {
+        return DosFs::dateTimeToDos(QDateTime(now.date().addDays(-days), QTime(12, 0)));
+    };
+    AppWindows app([&](AppWindows &windows) {
+        windows.writeSettingsFile("[File Options]\r\nUseDatesAll=0\r\nUseDatesNoDays=1\r\n"
+                                  "PastDaysCount=7\r\nCreateSubFolderOption=0\r\n"
+                                  "[Exclude File List]\r\n0=tmp\r\n1=_BLANK_\r\n");
+        makeFile("C:\\SRC\\SIX.TXT", {.content = "6", .time = daysAgo(6)});
+        makeFile("C:\\SRC\\EIGHT.TXT", {.content = "8", .time = daysAgo(8)});
+        makeFile("C:\\SRC\\NOTES.TMP", {.content = "n", .time = daysAgo(1)});
+        makeFolder("D:\\DST");
+    });
+    TMainSyncForm *form = MainSyncForm;
+    EXPECT_TRUE(form->UseDatesNoDays->isChecked());
+    EXPECT_EQ(form->ExcludeString->currentText(), "tmp");
+    form->DirectoryListBox1->setDirectory("C:\\SRC");
+    form->DirectoryListBox2->setDirectory("D:\\DST");
+    EXPECT_EQ(form->SourceFileCount->text(), "1");
+    form->TabSet1->setCurrentIndex(1);
+    form->SyncButton->click();
+
+    EXPECT_TRUE(QFile::exists(app.drives().hostPath("D:\\DST\\SIX.TXT")));
+    EXPECT_FALSE(QFile::exists(app.drives().hostPath("D:\\DST\\EIGHT.TXT")));
+    EXPECT_FALSE(QFile::exists(app.drives().hostPath("D:\\DST\\NOTES.TMP")));
+    QStringList excluded;
+    const ReportPageModel *page = ReportForm1->pages()->model(rpExcluded);
+    for (qsizetype row = 0; row < page->lineCount(); ++row)
+        excluded.append(page->line(row).Name);
+    excluded.sort();
+    EXPECT_EQ(excluded, QStringList({"EIGHT.TXT", "NOTES.TMP"}));
+    EXPECT_EQ(form->StatusPanel->text(), "Done!");
 }

@@ -1,7 +1,7 @@
 // Listing, counting and checking an archive of any bytes: the ZIP kit must answer with a
 // result code, never crash or read out of bounds.
 #include "FuzzInput.h"
-#include "compression/ArchiveListing.h"
+#include "engine/FileFilter.h"
 #include "platform/ZipKit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kit.CountEntries();
     kit.setFilesToProcess({QStringLiteral("*.*")});
     kit.FixArchive(false);
-    ArchiveListMasks(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(qMin<size_t>(size, 300))));
+    IncludeMasks(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }

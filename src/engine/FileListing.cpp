@@ -130,7 +130,7 @@ private:
     bool takeEntry(const TSearchRec &entry, QString *error);
     void notePassedOver(const QStringList &names);
     std::optional<qint32> checkedStamp(const TSearchRec &entry) const;
-    void finish();
+    void finish(bool sizesFromDisk = true);
 
     TMainSyncForm &m_form;
     const TListSide m_side;
@@ -155,7 +155,8 @@ bool FolderListing::run(QString *error)
         return true;
     prepare();
     if (showsArchive()) {
-        finish();
+        // The archive's listing has set the size labels from its entries.
+        finish(false);
         return true;
     }
     const bool listed = fill(error);
@@ -322,16 +323,18 @@ std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
     return entry.Time;
 }
 
-void FolderListing::finish()
+void FolderListing::finish(bool sizesFromDisk)
 {
     const bool source = m_side == lsSource;
     (source ? m_form.SourcePath : m_form.TargetPath)
         ->setText((source ? m_form.SyncSource : m_form.SyncTarget)->text());
     (source ? m_form.SourceFileCount : m_form.TargetFileCount)
         ->setText(QString::number(m_list->count()));
-    (source ? m_form.SDirSize : m_form.TDirSize)->setText(QString::number(m_byteTotal));
-    (source ? m_form.SourceDirSize : m_form.TargetDirSize)
-        ->setText(m_byteTotal == 0 ? QStringLiteral("0") : FormatByteSize(m_byteTotal));
+    if (sizesFromDisk) {
+        (source ? m_form.SDirSize : m_form.TDirSize)->setText(QString::number(m_byteTotal));
+        (source ? m_form.SourceDirSize : m_form.TargetDirSize)
+            ->setText(m_byteTotal == 0 ? QStringLiteral("0") : FormatByteSize(m_byteTotal));
+    }
 
     const qint64 free = DosFs::diskFree(DriveNumber(m_folder));
     if (source) {

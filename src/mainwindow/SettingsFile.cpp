@@ -26,6 +26,8 @@ void TMainSyncForm::LoadDefaultSettings1Click()
                                              DialogService::Ok, this);
     }
     SetSettingsLoading(0);
+    // The listings held back during the load follow the options it set.
+    RefreshFileListings();
 }
 
 void TMainSyncForm::SaveDefaultData1Click()

@@ -70,7 +70,8 @@ std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &
     if (own.isLink && status.isDir)
         return std::nullopt;
     const qint64 size = status.isDir ? 0 : status.size;
-    return TSearchRec{name, size, hostTimeToDos(status.mtime), Host::dosAttributes(path, status)};
+    return TSearchRec{name, size, hostTimeToSearchStamp(status.mtime),
+                      Host::dosAttributes(path, status)};
 }
 
 std::optional<TSearchRec> dotEntry(const QString &hostFolder, const QString &name)

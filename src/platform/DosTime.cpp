@@ -84,6 +84,16 @@ qint32 hostTimeToDos(qint64 unixSeconds)
                              QTime(local.tm_hour, local.tm_min, local.tm_sec)));
 }
 
+qint32 hostTimeToSearchStamp(qint64 unixSeconds)
+{
+    const time_t seconds = time_t(unixSeconds);
+    struct tm local = {};
+    const bool early = localtime_r(&seconds, &local)
+        ? local.tm_year + 1900 < firstYear
+        : QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime).date().year() < firstYear;
+    return early ? 0 : hostTimeToDos(unixSeconds);
+}
+
 qint32 fileAge(const QString &dosPath)
 {
     QString path;

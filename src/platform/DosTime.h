@@ -23,6 +23,9 @@ bool isValidDosStamp(qint32 stamp);
 bool dosToDateAndTime(qint32 stamp, QDate *date, QTime *time);
 
 qint32 hostTimeToDos(qint64 unixSeconds);
+// The stamp a search reports: as hostTimeToDos, but 0 (no date) for a time before 1980, which
+// DOS cannot hold, so that a listing sees it and notes the file it lists with 1980.
+qint32 hostTimeToSearchStamp(qint64 unixSeconds);
 
 // The stamp of a file's modification time (through a link, the target's); -1 on failure.
 qint32 fileAge(const QString &dosPath);

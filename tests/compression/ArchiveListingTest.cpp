@@ -238,3 +238,23 @@ TEST_F(ArchiveListingTest, FilterFailureEndsTheListingWithoutCrossingTheKit)
     // The kit's abort that ends the listing is quiet; the failure itself was shown.
     EXPECT_TRUE(messages().contains("The reading archive contents operation was aborted."));
 }
+
+// A pane in "View Compressed" that is listed again keeps the size of its archive's entries.
+TEST_F(ArchiveListingTest, RelistingAnArchiveViewKeepsItsSizeLabel)
+{
+    makeArchive(kFolder, kNames);
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        showFolder(side, kFolder);
+        showFolder(3 - side, "C:\\");
+        QCheckBox *view = side == 1 ? form->SourceViewCompressed : form->TargetViewCompressed;
+        view->setEnabled(true);
+        view->setChecked(true);
+        ASSERT_TRUE(form->BuildFileListing(side == 1 ? form->DirectoryListBox1
+                                                     : form->DirectoryListBox2));
+        EXPECT_TRUE(ArchiveView(SideFileList(side)));
+        EXPECT_EQ(SideCountLabel(side)->text(), "3");
+        EXPECT_EQ(SideSizeLabel(side)->text(), FormatByteSize(600));
+        view->setChecked(false);
+    }
+}

@@ -5,6 +5,7 @@
 #include "mainwindow/StartupState.h"
 #include "platform/LocaleFormats.h"
 #include "platform/QtPrinters.h"
+#include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/Tag.h"
 
 #include <QDir>
@@ -371,6 +372,28 @@ TEST(SettingsLoad, LoadDefaultSettingsLeavesThePositionAndTheTabsAlone)
     EXPECT_EQ(SavedMainLeft(), 120);
     EXPECT_EQ(form->TabSet1->currentIndex(), 2);
     EXPECT_EQ(form->TabSet2->currentIndex(), 0);
+}
+
+// The panes follow the filters "Load Default Settings" brought back.
+TEST(SettingsLoad, LoadDefaultSettingsListsThePanesAgain)
+{
+    AppWindows app;
+    TMainSyncForm *form = MainSyncForm;
+    QDir().mkpath(app.drives().root('C') + "/SRC");
+    for (const char *name : {"a.txt", "b.doc"}) {
+        QFile file(app.drives().root('C') + "/SRC/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("bytes");
+    }
+    form->DirectoryListBox1->setDirectory("C:\\SRC");
+    form->RefreshFileListings();
+    ASSERT_EQ(form->SourceFileList->count(), 2);
+    app.writeSettingsFile(ini("[Exclude File List]\n0=.doc\n"));
+
+    form->LoadDefaultSettings1->trigger();
+
+    ASSERT_EQ(form->SourceFileList->count(), 1);
+    EXPECT_EQ(form->SourceFileList->item(0)->text(), "a.txt");
 }
 
 TEST(SettingsLoad, ReloadTurnsOffTheDateModeTheFileHasOff)

@@ -171,3 +171,15 @@ TEST_F(UnattendedRun, NextRunRemovesTemporariesAKilledRunLeft)
     EXPECT_TRUE(QFileInfo::exists(alike));
     EXPECT_EQ(ProgramProcess::readFile(target + "/top.txt"), "top bytes");
 }
+
+// A file dated before 1980 is copied with 1980 and leaves its note, which is no failure.
+TEST_F(UnattendedRun, FileBefore1980GetsItsNote)
+{
+    ProgramProcess::writeFile(source + "/old.txt", "seventies", QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
+    const ProgramProcess::Result result = run();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(ProgramProcess::readFile(target + "/old.txt"), "seventies");
+    EXPECT_EQ(QFileInfo(target + "/old.txt").lastModified().date(), QDate(1980, 1, 1));
+    EXPECT_TRUE(program.log().contains("old.txt  Date stamp is older than 1980!  Using date: 1980."))
+        << program.log().toStdString();
+}

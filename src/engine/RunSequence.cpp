@@ -380,7 +380,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     // The target folder of the item as the user chose it; what lies below it the run names.
     QString targetRoot = FolderQueue.first().Target;
     TargetsSeen targetsSeen;
-    CollectUnmatchedFolders(targetRoot);
+    CollectUnmatchedFolders(targetRoot, FolderQueue.first().Source);
     while (!FolderQueue.isEmpty()) {
         if (CheckForStop() > 0) {
             FolderQueue.clear();
@@ -398,7 +398,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
                 targetRoot = FolderQueue.first().Target;
             targetsSeen = {};
             if (FolderQueue.size() > 1)
-                CollectUnmatchedFolders(targetRoot);
+                CollectUnmatchedFolders(targetRoot, FolderQueue.first().Source);
             continue;
         }
         result = synchronizeQueuedPair(form, sender, pair, targetRoot, targetsSeen);

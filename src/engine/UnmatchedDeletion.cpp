@@ -17,12 +17,49 @@
 #include "reporting/ReportPages.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
-void collectBelow(const QString &folder)
+// The sub-folders of a source folder: those the tree walk enters, and those it passes over
+// (hidden and system folders, links, special entries) but which still exist.
+struct SourceFolders
+{
+    QSet<QString> walked;
+    QSet<QString> passedOver;
+    bool readable = true;
+};
+
+SourceFolders sourceFoldersOf(const QString &source)
+{
+    SourceFolders folders;
+    if (source.isEmpty())
+        return folders;
+    DosFinder finder;
+    TSearchRec entry;
+    int found = finder.findFirst(AddBackslash(source) + QStringLiteral("*.*"),
+                                 DosFs::faDirectory | DosFs::faHidden | DosFs::faSystem, entry);
+    if (found != DosFs::deNone && found != DosFs::deNoMoreFiles) {
+        folders.readable = false;
+        return folders;
+    }
+    for (const QString &name : finder.passedOver())
+        folders.passedOver.insert(name);
+    for (; found == DosFs::deNone; found = finder.findNext(entry)) {
+        if (!(entry.Attr & DosFs::faDirectory) || entry.Name == QLatin1String(".")
+            || entry.Name == QLatin1String(".."))
+            continue;
+        const bool entered = !(entry.Attr & (DosFs::faHidden | DosFs::faSystem));
+        (entered ? folders.walked : folders.passedOver).insert(entry.Name);
+    }
+    return folders;
+}
+
+// source: the source folder the target folder stands for; empty where there is none.
+void collectBelow(const QString &folder, const QString &source)
 {
     const QString parent = AddBackslash(folder);
+    const SourceFolders sources = sourceFoldersOf(source);
     DosFinder finder;
     TSearchRec entry;
     for (int found = finder.findFirst(parent + QStringLiteral("*.*"), DosFs::faDirectory, entry);
@@ -33,12 +70,21 @@ void collectBelow(const QString &folder)
             continue;
         if (!(entry.Attr & DosFs::faDirectory))
             continue;
+        // A source folder that exists, whether the walk enters it or not, is this folder's
+        // counterpart: only what it lacks below is unmatched, and below one the walk passes
+        // over (or cannot read) nothing is.
+        if (!sources.readable || sources.passedOver.contains(entry.Name))
+            continue;
+        const QString path = parent + entry.Name;
+        if (sources.walked.contains(entry.Name)) {
+            collectBelow(path, AddBackslash(source) + entry.Name);
+            continue;
+        }
         AddReportItem(entry.Name, parent, QStringLiteral("0"),
                       QStringLiteral("Folder-------------"), QStringLiteral("UnMatched Folder"),
                       rpUnMatched);
-        const QString path = parent + entry.Name;
         if (!IsSourceFolder(path))
-            collectBelow(path);
+            collectBelow(path, {});
     }
 }
 
@@ -51,7 +97,7 @@ bool unmatchedDeletionWanted(const TMainSyncForm *form, QObject *sender)
 
 } // namespace
 
-void CollectUnmatchedFolders(const QString &folder)
+void CollectUnmatchedFolders(const QString &folder, const QString &sourceFolder)
 {
     TMainSyncForm *form = MainSyncForm;
     if (!form || !form->UseReportForm->isChecked() || !form->ListUnMatchedFiles->isChecked()
@@ -61,7 +107,7 @@ void CollectUnmatchedFolders(const QString &folder)
     const QString count = ReportForm1 ? ReportForm1->UnMatchedItemCount->text()
                                       : QStringLiteral("0");
     form->StatusMsg(QStringLiteral("Collecting target data: ") + count);
-    collectBelow(folder);
+    collectBelow(folder, sourceFolder);
 }
 
 bool DeleteUnmatchedItems(QObject *sender)

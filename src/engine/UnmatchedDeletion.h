@@ -9,7 +9,10 @@ class QObject;
 // list and sub-folders are all switched on. A folder that is the run's source is listed, so
 // that its refusal is reported when it comes to deletion, but not searched: what lies below it
 // belongs to the source.
-void CollectUnmatchedFolders(const QString &folder);
+// With the source folder the target folder stands for, a target folder whose source
+// counterpart exists is not listed (what it lacks below still is), and nothing is listed below
+// a source folder that the tree walk passes over (hidden, system, a link) or cannot read.
+void CollectUnmatchedFolders(const QString &folder, const QString &sourceFolder = {});
 
 // The deletion step of a run: after the countdown warning (when the delay is above 0) the
 // report window deletes every line of its UnMatched page, without a question. False when the

@@ -430,3 +430,30 @@ TEST_F(FilesKept, OnAMediumThatIgnoresCaseNamesDifferingInCaseAreOne)
     EXPECT_TRUE(log.contains("Differs Only In Case:     C:\\src\\twin.txt")) << log.toStdString();
     EXPECT_TRUE(log.contains("Differs Only In Case:     C:\\src\\Dir")) << log.toStdString();
 }
+
+// A source folder the tree walk passes over as hidden or system still exists: its target
+// counterpart and everything in it stay.
+TEST_F(FilesKept, AFolderTheWalkPassesOverKeepsItsTarget)
+{
+    for (const char *attributes : {"0x12", "0x14"}) {
+        run.writeSettings(kDeleteUnmatched, kListUnmatched);
+        QDir(home("src")).removeRecursively();
+        QDir(home("dst")).removeRecursively();
+        writeTestFile(home("src/keep.txt"), "k");
+        writeTestFile(home("src/quiet/f.txt"), "f");
+        writeTestFile(home("dst/keep.txt"), "k");
+        writeTestFile(home("dst/quiet/f.txt"), "f");
+        writeTestFile(home("dst/quiet/deeper/g.txt"), "g");
+        writeTestFile(home("dst/stale/s.txt"), "s");
+        if (!setDosAttributes(home("src/quiet"), attributes)) {
+            std::printf("skipped: the temporary folder keeps no user attributes\n");
+            return;
+        }
+        Tree expected = UnattendedRun::tree(home("dst"));
+        expected.remove("stale");
+        expected.remove("stale/s.txt");
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 0) << attributes << result.standardError.toStdString();
+        EXPECT_EQ(UnattendedRun::tree(home("dst")), expected) << attributes;
+    }
+}

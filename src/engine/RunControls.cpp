@@ -159,9 +159,12 @@ void EnableSyncControls(bool enabled)
     // An armed batch keeps the locks that arming gave these controls.
     if (!form.RunBatchList->isChecked()) {
         enableAll({form.DeleteUnmatched, form.ReplicateFolders, form.SyncOptReplicate}, enabled);
+        // Replicate Folders keeps the filter group as it left it.
         if (form.ReplicateFolders->isChecked()) {
             enableAll({form.IncludeSubFolderOption, form.SyncOptIncludeSub, form.CreateSubFolder},
-                       enabled);
+                      enabled);
+        } else {
+            EnableFilterControls(enabled);
         }
     }
     enableAll({form.UpdateButton, form.ClearDeltaButton, form.TargetDeltaGrid,

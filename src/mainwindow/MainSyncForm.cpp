@@ -105,6 +105,8 @@ void TMainSyncForm::connectHandlers()
     connectOptionCoupling();
     connectFolderPickers();
     connectTabsAndMenus();
+    connectPaneCommands();
+    connectDropRuns();
 }
 
 void TMainSyncForm::bindFolderPickers()

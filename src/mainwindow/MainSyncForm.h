@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+class QMenu;
 class QTimer;
 
 // The main window. It is declared once here; each subsystem defines the handlers it owns in
@@ -133,6 +134,28 @@ public:
     // Run controls and drag-and-drop runs
     void RunBatchListClick(QObject *sender);
     void CheckBox4Click();
+    // The drop onto the target pane; source is the list the drag came from.
+    bool FileListDragOver(const QObject *source) const;
+    void TargetFileListDragDrop(QObject *source);
+    void SourceFileListMouseDown();
+
+    // File-management commands of the panes and folder lists
+    QMenu *FilePopUpMenu1 = nullptr;
+    QMenu *DirPopUpMenu1 = nullptr;
+    enum class DragMode { Automatic, Manual };
+    DragMode SourceFileListDragMode = DragMode::Automatic;
+    void SourceFileListMouseUp(Qt::MouseButton button, const QPoint &position);
+    void TargetFileListMouseUp(Qt::MouseButton button, const QPoint &position);
+    void DirectoryListBox1MouseUp(Qt::MouseButton button, const QPoint &position);
+    void DirectoryListBox2MouseUp(Qt::MouseButton button, const QPoint &position);
+    void FileListKeyUp(QObject *sender, int key);
+    void OpenFile1Click(QObject *sender);
+    void DeleteFile1Click(QObject *sender);
+    void DeleteMultipleFiles(QObject *sender, QListWidget *list, const QString &folder);
+    void ShowFileDetails1Click();
+    void RefreshFileListing1Click();
+    void CreateDirectory1Click();
+    void DeleteLocalDir();
 
     // Unmatched deletion
 
@@ -210,6 +233,15 @@ private:
     void applySortFileLists(bool sorted);
     void applyPopUpMenus(bool enabled);
     void onTabSet1Changed(int index);
+    void connectPaneCommands();
+    void connectDropRuns();
+    int fileCommandSide(const QObject *sender) const;
+    void prepareFilePopUp(int side);
+    bool popUpMenusEnabled() const;
+    void folderListMouseUp(TDirectoryListBox *list, int side, Qt::MouseButton button,
+                           const QPoint &position);
+    void deleteArchiveEntries(int side, QListWidget *list, const QStringList &entries);
+    TDirectoryListBox *folderCommandList() const;
     void bindFolderPickers();
     void installCursorHandlers();
     void copyHintsToStatusTips();

@@ -2,6 +2,10 @@
 
 #include <QString>
 
-// Shows a text file in the desktop's text viewer, or starts it when its path names a program
-// (".exe" or ".bat" anywhere in it, in any case). Nothing is said when neither can be done.
+// The last name of a DOS path ends in ".EXE" or ".BAT" (any case): a program the user may start.
+bool IsProgramFileName(const QString &path);
+
+// Starts a program file (IsProgramFileName) directly when it is an executable regular file;
+// shows every other file in the desktop's text viewer. Never goes through a shell; nothing
+// is said when neither can be done.
 bool ViewTextFile(const QString &dosPath);

@@ -1,3 +1,4 @@
+#include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/FolderComparisonWorkList.h"
@@ -351,18 +352,28 @@ TEST_F(LogWriterTest, ProgramsAreStartedAndOtherFilesShown)
     const struct
     {
         QString path;
+        bool executable;
         Shell::Action action;
     } cases[] = {
-        {"C:\\KORAVINE\\CLEANUP.BAT", Shell::Action::StartProgram},
-        {"C:\\KORAVINE\\Tool.Exe", Shell::Action::StartProgram},
-        {"C:\\KORAVINE\\Koravine.Log", Shell::Action::OpenTextFile},
-        {"C:\\KORAVINE\\NOTES.TXT", Shell::Action::OpenTextFile},
+        {"C:\\KORAVINE\\CLEANUP.BAT", true, Shell::Action::StartProgram},
+        {"C:\\KORAVINE\\Tool.Exe", true, Shell::Action::StartProgram},
+        {"C:\\KORAVINE\\My Tools\\TOOL.EXE", true, Shell::Action::StartProgram},
+        // Only an executable file is started; the name alone starts nothing.
+        {"C:\\KORAVINE\\PLAIN.EXE", false, Shell::Action::OpenTextFile},
+        {"C:\\KORAVINE\\NOTES.BAT.TXT", true, Shell::Action::OpenTextFile},
+        {"C:\\KORAVINE\\X.EXE.D\\R.TXT", true, Shell::Action::OpenTextFile},
+        {"C:\\KORAVINE\\Koravine.Log", false, Shell::Action::OpenTextFile},
+        {"C:\\KORAVINE\\NOTES.TXT", false, Shell::Action::OpenTextFile},
     };
     for (const auto &c : cases) {
+        const QString host = makeFile(c.path, {.content = "#!/bin/sh\n"});
+        if (c.executable)
+            QFile::setPermissions(host, QFile::permissions(host) | QFile::ExeOwner);
         Shell::Recorder recorder(false);
         EXPECT_TRUE(ViewTextFile(c.path));
         ASSERT_EQ(recorder.requests().size(), 1);
         EXPECT_EQ(recorder.requests()[0].action, c.action) << c.path.toStdString();
         EXPECT_EQ(recorder.requests()[0].hostPath, app.drives().hostPath(c.path));
+        EXPECT_TRUE(recorder.requests()[0].arguments.isEmpty());
     }
 }

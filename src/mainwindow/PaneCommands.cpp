@@ -254,18 +254,20 @@ void TMainSyncForm::OpenFile1Click(QObject *sender)
     DeleteFolderTree(TempFolder);
     RunActive = false;
     QCoreApplication::processEvents();
+    const QString extracted = AddBackslash(TempFolder) + name;
+    // A file of that name the emptying left behind is no part of this archive.
+    const bool stale = QFileInfo::exists(DosFs::resolveForRead(extracted));
     ZipControl->setZipFileName(FolderArchiveName(side));
     ZipControl->setExtractDirectory(TempFolder);
     ZipControl->setFilesToProcess({name});
-    const int result = ZipControl->ExtractFiles(ZipKit::xpmPlain);
-    const QString extracted = AddBackslash(TempFolder) + name;
-    // Only what this extraction wrote is opened, never a file an earlier one left.
-    const QFileInfo host(DosFs::resolveForWrite(extracted));
-    if (result == ZipKit::zkOk && host.isFile() && !host.isSymLink())
+    int result = stale ? int(ZipKit::zkNoAccess) : ZipControl->ExtractFiles(ZipKit::xpmPlain);
+    const QFileInfo host(DosFs::resolveForRead(extracted));
+    if (result == ZipKit::zkOk && !(host.isFile() && !host.isSymLink()))
+        result = ZipKit::zkNothingToDo;
+    if (result == ZipKit::zkOk)
         ViewTextFile(extracted);
     else
-        ReportArchiveResult(result == ZipKit::zkOk ? int(ZipKit::zkNothingToDo) : result,
-                            QStringLiteral("Expanding"));
+        ReportArchiveResult(result, QStringLiteral("Expanding"));
     StatusMsg(QStringLiteral("Ready"));
 }
 

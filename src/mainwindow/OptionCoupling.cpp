@@ -21,6 +21,21 @@ void follow(QAbstractButton *box, const QAbstractButton *from)
     box->setChecked(from->isChecked());
 }
 
+void unlockReportOptions(TMainSyncForm &form)
+{
+    form.UseReportForm->setEnabled(true);
+    form.ListUnMatchedFiles->setEnabled(form.UseReportForm->isChecked());
+}
+
+// What a switch of "Delete Unmatched" or "Replicate Folders" ends with, either way.
+void finishDeletionOptionClick(TMainSyncForm &form, QObject *sender)
+{
+    form.RelistPanesFromControl();
+    form.UpdateBatchItem->setEnabled(true);
+    follow(form.SyncOptReplicate, form.ReplicateFolders);
+    form.RunBatchListClick(sender);
+}
+
 } // namespace
 
 void SetDeleteUnmatchedWithoutNotice(bool on, int storedDelay)
@@ -121,13 +136,9 @@ void TMainSyncForm::DeleteUnmatchedClick(QObject *sender)
         ListUnMatchedFiles->setEnabled(false);
     } else {
         ReplicateFolders->setChecked(false);
-        UseReportForm->setEnabled(true);
-        ListUnMatchedFiles->setEnabled(UseReportForm->isChecked());
+        unlockReportOptions(*this);
     }
-    RelistPanesFromControl();
-    UpdateBatchItem->setEnabled(true);
-    follow(SyncOptReplicate, ReplicateFolders);
-    RunBatchListClick(sender);
+    finishDeletionOptionClick(*this, sender);
 }
 
 void TMainSyncForm::ReplicateFoldersClick(QObject *sender)
@@ -146,11 +157,7 @@ void TMainSyncForm::ReplicateFoldersClick(QObject *sender)
             control->setEnabled(true);
     } else {
         EnableFilterControls(true);
-        UseReportForm->setEnabled(true);
-        ListUnMatchedFiles->setEnabled(UseReportForm->isChecked());
+        unlockReportOptions(*this);
     }
-    RelistPanesFromControl();
-    UpdateBatchItem->setEnabled(true);
-    follow(SyncOptReplicate, ReplicateFolders);
-    RunBatchListClick(sender);
+    finishDeletionOptionClick(*this, sender);
 }

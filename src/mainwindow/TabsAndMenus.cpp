@@ -54,6 +54,22 @@ bool showsProgramFolder(const TDirectoryListBox *list)
                        withoutTrailingBackslash(DosFs::programFolder()));
 }
 
+// Marks the View item of a page and chooses its tab; an index the strip cannot show (a run's
+// strip has two tabs) chooses the first tab.
+void selectTabAndMark(QTabBar *strip, const QList<QAction *> &items, int index)
+{
+    for (QAction *item : items)
+        item->setChecked(false);
+    int tab = 0;
+    if (index >= 0 && index < items.size()) {
+        items.at(index)->setChecked(true);
+        tab = index;
+    }
+    if (tab >= strip->count())
+        tab = 0;
+    strip->setCurrentIndex(tab);
+}
+
 } // namespace
 
 void TMainSyncForm::connectTabsAndMenus()
@@ -132,33 +148,13 @@ void TMainSyncForm::TabSet2Click()
 
 void TMainSyncForm::SetTabs1AndMenus(int index)
 {
-    QAction *const items[] = {DirectorySelections1, Synchronization1, BuildBatchList1};
-    for (QAction *item : items)
-        item->setChecked(false);
-    int tab = 0;
-    if (index >= 0 && index <= 2) {
-        items[index]->setChecked(true);
-        tab = index;
-    }
-    // A run's strip holds only its first two tabs.
-    if (tab >= TabSet1->count())
-        tab = 0;
-    TabSet1->setCurrentIndex(tab);
+    selectTabAndMark(TabSet1, {DirectorySelections1, Synchronization1, BuildBatchList1}, index);
 }
 
 void TMainSyncForm::SetTabs2AndMenus(int index)
 {
-    QAction *const items[] = {FileOptions1, Compression1, ReportingOptions1, RunBatchLists1};
-    for (QAction *item : items)
-        item->setChecked(false);
-    int tab = 0;
-    if (index >= 0 && index <= 3) {
-        items[index]->setChecked(true);
-        tab = index;
-    }
-    if (tab >= TabSet2->count())
-        tab = 0;
-    TabSet2->setCurrentIndex(tab);
+    selectTabAndMark(TabSet2, {FileOptions1, Compression1, ReportingOptions1, RunBatchLists1},
+                     index);
 }
 
 void TMainSyncForm::DirectorySelections1Click()

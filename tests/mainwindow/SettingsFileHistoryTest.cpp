@@ -106,3 +106,36 @@ TEST(RecentFolders, OnlyItemsWithACaptionAreWritten)
     EXPECT_EQ(RecentFoldersToWrite({"A", "", "C", ""}),
               entries({{"Recent Folder1", "A"}, {"Recent Folder3", "C"}}));
 }
+
+// A caption gives back the pair it was made of only when neither folder holds the separator
+// or a line break; other pairs are never saved.
+TEST(RecentFolders, OnlyPairsTheCaptionGivesBackAreStorable)
+{
+    const struct {
+        const char *source;
+        const char *target;
+        bool storable;
+    } cases[] = {
+        {"C:\\A", "D:\\B", true},
+        {"C:\\A B", "\\\\SERVER\\SHARE\\X", true},
+        {"C:\\A>>B", "D:\\B", false},
+        {"C:\\A", "D:\\B>>", false},
+        {"C:\\A\rB", "D:\\B", false},
+        {"C:\\A", "D:\\B\nC", false},
+        {"", "D:\\B", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString source = QString::fromLatin1(c.source);
+        const QString target = QString::fromLatin1(c.target);
+        EXPECT_EQ(IsStorableRecentPair(source, target), c.storable);
+        if (!c.storable)
+            continue;
+        const std::optional<RecentPairFolders> split =
+            SplitRecentFolderPair(RecentFolderPair(source, target));
+        ASSERT_TRUE(split);
+        EXPECT_EQ(split->source, source);
+        EXPECT_EQ(split->target, target);
+    }
+    EXPECT_FALSE(SplitRecentFolderPair("C:\\A - D:\\B"));
+}

@@ -436,3 +436,14 @@ TEST(SettingsCloseSave, WindowStaysOpenWhenTheFileCannotBeWritten)
     EXPECT_EQ(app.dialogs().shown().first().messageKind, DialogService::MessageKind::Error);
     EXPECT_TRUE(QFileInfo(app.settingsFileHost()).isDir());
 }
+
+TEST_F(SettingsSave, PairWithTheSeparatorInAFolderIsNotSaved)
+{
+    makeFolder("C:\\A>>B");
+    makeFolder("D:\\OUT");
+    form->RecentFolder1->setText("C:\\OLD >> D:\\OLD");
+    form->DirectoryListBox1->setDirectory("C:\\A>>B");
+    form->DirectoryListBox2->setDirectory("D:\\OUT");
+    form->SaveDefaultData1->trigger();
+    EXPECT_EQ(savedLines("Recent Folder List"), QStringList({"Recent Folder1=C:\\OLD >> D:\\OLD"}));
+}

@@ -394,6 +394,9 @@ TEST_F(Run, CancelInTheCountdownDeletesNothing)
     form->SyncButton->click();
     EXPECT_TRUE(exists("D:\\DST\\EXTRA.TXT"));
     EXPECT_TRUE(exists("D:\\DST\\KEEP.TXT"));
+    // The deletions the options asked for did not happen: the run did not complete.
+    EXPECT_EQ(LastRunOutcome(), RunOutcome::Aborted);
+    EXPECT_TRUE(app.programFileLines("Koravine.Log").filter("Synchronization Stopped: ").size() == 1);
 }
 
 TEST_F(Run, TheSourceInsideTheTargetIsNeverDeleted)

@@ -74,7 +74,17 @@ struct FailureCase
     QStringList targetAfter;  // the names in the target folder afterwards
     bool stopped = false;     // the log ends "Stopped"
     QByteArray settings = {}; // more keys of [File Options]
+    // The run's target folder below dst, when not dst itself.
+    QString targetBelow = {};
 };
+
+QString deepFolder()
+{
+    QString deep;
+    while (deep.size() < 4096 - 150)
+        deep += "/" + QString(180, 'd');
+    return deep;
+}
 
 void PrintTo(const FailureCase &c, std::ostream *os)
 {
@@ -95,6 +105,11 @@ TEST_P(RunFailures, AreToldByTheLogsAndTheExitCode)
 {
     const FailureCase &c = GetParam();
     ProgramProcess program;
+    // A mount goes before the folder it is mounted in.
+    const struct Unmount
+    {
+        ~Unmount() { caseMount().reset(); }
+    } unmount;
     program.writeSettings("[File Options]\nCreateSubFolderOption=0\nIncludeSubFolderOption=1\n"
                           + c.settings);
     const QString src = program.home() + "/src";
@@ -108,7 +123,8 @@ TEST_P(RunFailures, AreToldByTheLogsAndTheExitCode)
     if (!c.prepare(program, src, dst, &why))
         GTEST_SKIP() << why.toStdString();
 
-    const ProgramProcess::Result result = program.run({src, dst, "AUTORUN", "MIN"});
+    const QString target = dst + c.targetBelow;
+    const ProgramProcess::Result result = program.run({src, target, "AUTORUN", "MIN"});
     EXPECT_FALSE(result.crashed);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError.toStdString();
     const QString log = program.log();
@@ -119,7 +135,7 @@ TEST_P(RunFailures, AreToldByTheLogsAndTheExitCode)
         EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << errors.toStdString();
     EXPECT_TRUE(log.contains(c.stopped ? "Synchronization Stopped: " : "Synchronization Completed: "))
         << log.toStdString();
-    EXPECT_EQ(entriesOf(dst), c.targetAfter);
+    EXPECT_EQ(entriesOf(target), c.targetAfter);
 }
 
 namespace {
@@ -218,6 +234,30 @@ const FailureCase kFailureCases[] = {
      {"gone.txt", "top.txt"},
      false,
      "DeleteUnmatched=1\nDeleteUnmatchedWarningDelay=0\n[Report Options]\nListUnMatchedFiles=1\n"},
+    // A source file that cannot be opened is passed over by the access test's silent Ignore.
+    {"UnreadableSourceIgnored", true,
+     [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
+         plainSource(p, src, dst, w);
+         ProgramProcess::writeFile(src + "/secret.txt", "secret", kNew);
+         return ::chmod(QFile::encodeName(src + "/secret.txt").constData(), 0) == 0;
+     },
+     3,
+     {"File Access Error: secret.txt - Ignore was selected.", "     1 Files added."},
+     {},
+     {"top.txt"}},
+    // The target's path would pass the system's limit: the copy is refused, nothing is cut.
+    {"PathBeyondTheLimit", false,
+     [](ProgramProcess &, const QString &src, const QString &dst, QString *) {
+         ProgramProcess::writeFile(src + "/" + QString(240, 'n') + ".txt", "long", kNew);
+         return QDir().mkpath(dst + deepFolder());
+     },
+     3,
+     {"File name too long", "     0 Files added."},
+     {"File name too long"},
+     {},
+     false,
+     {},
+     deepFolder()},
 };
 
 } // namespace

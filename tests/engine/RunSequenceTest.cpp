@@ -10,6 +10,7 @@
 #include "platform/Beep.h"
 #include "platform/DosFileOps.h"
 #include "platform/DosTime.h"
+#include "platform/LocaleFormats.h"
 #include "platform/ProgramFolders.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/Tag.h"
@@ -493,4 +494,34 @@ TEST_F(Run, ASourceThatVanishesMidRunKeepsItsTargetTree)
         makeFolder("D:\\DST");
         showFolders("C:\\SRC", "D:\\DST");
     }
+}
+
+// A source file outside the date window whose older target copy lies inside it: the copy has
+// its source, and "Delete Unmatched" leaves it.
+TEST_F(Run, ASourceOutsideTheDateWindowKeepsItsTargetCopy)
+{
+    const LocaleFormats &formats = LocaleFormats::current();
+    makeFile("C:\\SRC\\NEW.TXT", {.content = "new", .time = kNew});
+    makeFile("C:\\SRC\\IN.TXT", {.content = "in", .time = kOld});
+    makeFile("D:\\DST\\NEW.TXT", {.content = "old", .time = kOld});
+    makeFile("D:\\DST\\EXTRA.TXT", {.content = "x", .time = kOld});
+    form->UseDateFrom->setText(formats.dateToStr(QDate(1996, 1, 1)));
+    form->UseDateTo->setText(formats.dateToStr(QDate(1996, 12, 31)));
+    form->UseDatesFromTo->setChecked(true);
+    ASSERT_EQ(form->DateFromLabel->text(), formats.dateToStr(QDate(1996, 1, 1)));
+    form->ListUnMatchedFiles->setChecked(true);
+    SetTag(form->DeleteUnmatched, -2);
+    form->DeleteUnmatched->setChecked(true);
+    SetTag(form->DeleteUnmatched, 0);
+
+    form->SyncButton->click();
+    form->UseDatesAll->setChecked(true);
+
+    QFile kept(host("D:\\DST\\NEW.TXT"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_TRUE(exists("D:\\DST\\IN.TXT"));
+    EXPECT_FALSE(exists("D:\\DST\\EXTRA.TXT"));
+    EXPECT_EQ(reportNames(rpDeletions), QStringList{"EXTRA.TXT"});
+    EXPECT_EQ(LastRunOutcome(), RunOutcome::Completed);
 }

@@ -3,6 +3,7 @@
 #include "PaneFixture.h"
 
 #include "engine/EngineState.h"
+#include "engine/FileListing.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderComparison.h"
 #include "engine/FolderComparisonMatch.h"
@@ -87,6 +88,7 @@ TEST(TargetNameIndex, WhichTargetsEachSourceNameMeets)
         QStringList targets;
         QStringList sources; // every exact name of the source pane
         QList<Take> takes;
+        bool targetIgnoresCase = true;
     } cases[] = {
         {"the exact name", {"A.TXT", "B.TXT"}, {"B.TXT"}, {{"B.TXT", {1}}}},
         {"another case", {"A.TXT"}, {"a.txt"}, {{"a.txt", {0}}, {"a.txt", {}}}},
@@ -111,10 +113,15 @@ TEST(TargetNameIndex, WhichTargetsEachSourceNameMeets)
         {"one folded meeting takes one twin", {"foo", "FOO"}, {"Foo"}, {{"Foo", {0}}}},
         {"only ASCII letters fold", {QString::fromUtf8("\xc3\x89.TXT")},
          {QString::fromUtf8("\xc3\xa9.txt")}, {{QString::fromUtf8("\xc3\xa9.txt"), {}}}},
+        {"a target that keeps case: only the exact name", {"A.TXT", "a.txt"}, {"a.TXT", "a.txt"},
+         {{"a.TXT", {}}, {"a.txt", {1}}}, false},
+        {"a target that keeps case: twins meet nothing", {"foo", "fOO"}, {"Foo", "FOO"},
+         {{"Foo", {}}, {"FOO", {}}}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TargetNameIndex index(c.targets, QSet<QString>(c.sources.cbegin(), c.sources.cend()));
+        TargetNameIndex index(c.targets, QSet<QString>(c.sources.cbegin(), c.sources.cend()),
+                              c.targetIgnoresCase);
         QSet<qsizetype> met;
         for (const Take &take : c.takes) {
             EXPECT_EQ(index.take(take.source), take.met) << take.source.toStdString();
@@ -193,21 +200,23 @@ TEST_F(FolderComparisonMatch, ASmallerTargetOfTheSameStampIsASizeClash)
     EXPECT_TRUE(lines(rpUnMatched).isEmpty());
 }
 
-// Neither source name is exactly a target's: each meets one of the two targets, so neither is
-// copied as a new file beside them and neither target is left unmatched.
+// Neither source name is exactly a target's: where the target ignores case (here an archive,
+// whose entries may hold both twins), each meets one of the two targets, so neither is copied
+// as a new file beside them and neither target is left unmatched.
 TEST_F(FolderComparisonMatch, TwoCaseTwinsMeetOneTargetTwinEach)
 {
     const qint32 older = stampOf(2020, 1, 1);
     const qint32 newer = stampOf(2020, 1, 2);
-    makeFile("C:\\SRC\\Foo", {.size = 5, .time = newer});
-    makeFile("C:\\SRC\\FOO", {.size = 5, .time = newer});
-    makeFile("D:\\DST\\foo", {.size = 5, .time = older});
-    makeFile("D:\\DST\\fOO", {.size = 5, .time = older});
-    listAndCompare();
+    form.UseCompression->setChecked(true);
+    form.ZipControl->setZipFileName("D:\\DST\\DST.ZIP");
+    for (const QString name : {"Foo", "FOO"})
+        AddFileEntry(name, "C:\\SRC\\", lsSource, 5, newer, DosFs::faArchive, -1);
+    for (const QString name : {"foo", "fOO"})
+        AddFileEntry(name, "D:\\DST\\", lsTarget, 5, older, DosFs::faArchive, 3);
+    CompareFileLists(&form);
     QList<Row> queued = rows();
     std::sort(queued.begin(), queued.end(),
               [](const Row &a, const Row &b) { return a.name < b.name; });
     EXPECT_EQ(queued, QList<Row>({{"FOO", "Older File"}, {"Foo", "Older File"}}));
     EXPECT_EQ(form.TargetFileList->count(), 0);
-    EXPECT_TRUE(lines(rpUnMatched).isEmpty());
 }

@@ -143,6 +143,7 @@ void TMainSyncForm::connectCompressionOptions()
     auto *events = new CompressionOptionEvents(this);
     SyncOptUseCompression->installEventFilter(events);
     CompressedFileExt->installEventFilter(events);
+    connectFolderTreeCommands();
     connect(SourceViewCompressed, &QCheckBox::toggled, this,
             [this] { ViewCompressedClick(SourceViewCompressed); });
     connect(TargetViewCompressed, &QCheckBox::toggled, this,

@@ -116,6 +116,11 @@ public:
     void CompressedFileExtKeyUp(int key);
     void ViewCompressedClick(QObject *sender);
 
+    // Folder-tree archive commands of the file panes and the File menu
+    void CompressFolder1Click(QObject *sender);
+    void ExpandFolder1Click(QObject *sender);
+    void FileFix1Click();
+
     // Settings file
     void LoadDefaultSettings1Click();
     void SaveDefaultData1Click();
@@ -226,6 +231,9 @@ private:
     void connectHandlers();
     void connectRunControls();
     void connectCompressionOptions();
+    void connectFolderTreeCommands();
+    void folderCommandSide(QObject *sender, QCheckBox **viewBox, QListWidget **list,
+                           TDirectoryListBox **dirList);
     void connectOptionCoupling();
     void connectFolderPickers();
     void connectTabsAndMenus();

@@ -178,10 +178,9 @@ bool ZipKit::checkAbort()
 
 QString ZipKit::archiveHostPath(Access access) const
 {
-    const QString existing = resolve(m_zipFileName, false);
-    if (access == Access::Read || QFileInfo::exists(existing))
-        return existing;
-    return resolve(m_zipFileName, true);
+    // Adding creates or writes the archive of exactly the name given: a user's data.zip beside
+    // the folder archive DATA.ZIP is another file, never written into.
+    return resolve(m_zipFileName, access == Access::Write);
 }
 
 int ZipKit::openArchive(Access access, int flags, zip_t **archive)

@@ -65,9 +65,11 @@ bool isWanted(int mode, const FileToAdd &file, const ExistingEntry *existing)
 {
     switch (mode) {
     case ZipKit::xpmFreshen:
-        return existing != nullptr && file.dosDateTime > existing->dosDateTime;
+        return existing != nullptr
+               && ZipKitDosTime::isLater(file.dosDateTime, existing->dosDateTime);
     case ZipKit::xpmUpdate:
-        return existing == nullptr || file.dosDateTime > existing->dosDateTime;
+        return existing == nullptr
+               || ZipKitDosTime::isLater(file.dosDateTime, existing->dosDateTime);
     default:
         return true;
     }

@@ -32,8 +32,9 @@ QString joinPath(const QString &folder, const QString &name)
 bool isWanted(int mode, const EntryInfo &entry, const QFileInfo &existing, bool exists)
 {
     const bool newer = !exists
-                       || entry.dosDateTime > ZipKitDosTime::fromTime(
-                              time_t(existing.lastModified().toSecsSinceEpoch()));
+                       || ZipKitDosTime::isLater(entry.dosDateTime,
+                                                 ZipKitDosTime::fromTime(time_t(
+                                                     existing.lastModified().toSecsSinceEpoch())));
     switch (mode) {
     case ZipKit::xpmFreshen:
         return exists && newer;

@@ -237,29 +237,38 @@ TEST_F(FolderTreeCommands, ConsolidationDeletesTheVerifiedFilesAndKeepsEveryArch
     EXPECT_EQ(deleted, (QStringList{"X.TXT", "Y.TXT"}));
 }
 
-TEST_F(FolderTreeCommands, ConsolidationKeepsEveryFileTheArchiveDoesNotHoldAsItIs)
+TEST_F(FolderTreeCommands, ConsolidationKeepsASystemFileTheKitPassedOver)
 {
-    // A file dated 2050 looks older than an entry of 2020 to the update rule: never added.
-    makeFile("C:\\K1\\LATE.TXT", {.content = "2020", .time = kMid});
-    archive("C:\\K1\\K1.ZIP", {"C:\\K1\\LATE.TXT"});
-    makeFile("C:\\K1\\LATE.TXT", {.content = "2050 data", .time = k2050});
-    // A system file while "Hidden" is off: the kit passes it over.
-    makeFile("C:\\K2\\SYS.TXT", {.content = "system", .attr = DosFs::faSystem | DosFs::faArchive});
+    // "Hidden" is off, so the kit passes the system file over: the folder keeps its files.
+    makeFile("C:\\K\\SYS.TXT", {.content = "system", .attr = DosFs::faSystem | DosFs::faArchive});
+    makeFile("C:\\K\\PLAIN.TXT", {.content = "plain"});
     form->CheckSystem->setChecked(true); // listed, so that it is one of the files meant
-    const struct {
-        QString folder;
-        QString file;
-        QByteArray content;
-    } cases[] = {{"C:\\K1", "LATE.TXT", "2050 data"}, {"C:\\K2", "SYS.TXT", "system"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.folder.toStdString());
-        const QString archiveName = c.folder + "\\" + c.folder.mid(3) + ".ZIP";
-        const QByteArray before = bytes(archiveName);
-        consolidate(c.folder);
-        EXPECT_EQ(bytes(c.folder + "\\" + c.file), c.content);
-        EXPECT_EQ(bytes(archiveName), before);
-        EXPECT_TRUE(pageNames(rpDeletions).isEmpty());
-    }
+    consolidate("C:\\K");
+    EXPECT_EQ(bytes("C:\\K\\SYS.TXT"), "system");
+    EXPECT_EQ(bytes("C:\\K\\PLAIN.TXT"), "plain");
+    EXPECT_FALSE(entries("C:\\K\\K.ZIP").contains("SYS.TXT"));
+    EXPECT_TRUE(pageNames(rpDeletions).isEmpty());
+    EXPECT_TRUE(messages().contains("Not Compressed:           C:\\K\\SYS.TXT"))
+        << messages().join("\n").toStdString();
+}
+
+TEST_F(FolderTreeCommands, FilesDatedFrom2044OnAreNewerThanEntriesBeforeThem)
+{
+    // The top bit of a DOS stamp is set from 2044 on; the update rule still takes it as newer.
+    makeFile("C:\\L\\LATE.TXT", {.content = "2020", .time = kMid});
+    archive("C:\\L\\L.ZIP", {"C:\\L\\LATE.TXT"});
+    makeFile("C:\\L\\LATE.TXT", {.content = "2050 data", .time = k2050});
+    consolidate("C:\\L");
+    EXPECT_EQ(entryData("C:\\L\\L.ZIP", "LATE.TXT"), "2050 data");
+    EXPECT_FALSE(exists("C:\\L\\LATE.TXT"));
+
+    // And an entry of 2020 never replaces a file of 2050.
+    makeFile("C:\\L\\LATE.TXT", {.content = "mine of 2050", .time = k2050});
+    makeFile("C:\\L2\\LATE.TXT", {.content = "2020", .time = kMid});
+    archive("C:\\L2\\L2.ZIP", {"C:\\L2\\LATE.TXT"});
+    makeFile("C:\\L2\\LATE.TXT", {.content = "mine of 2050", .time = k2050});
+    command(form->ExpandFolder1, "C:\\L2", "Are you sure you want to Expand the compressed folder: C:\\L2?");
+    EXPECT_EQ(bytes("C:\\L2\\LATE.TXT"), "mine of 2050");
 }
 
 TEST_F(FolderTreeCommands, ConsolidationKeepsAFileChangedAfterItWasCompressed)

@@ -4,6 +4,7 @@
 
 #include "compression/ArchiveSides.h"
 #include "engine/EngineState.h"
+#include "engine/FileListingEntries.h"
 #include "engine/FolderPairSync.h"
 #include "engine/MessagePrompt.h"
 #include "engine/RunControls.h"
@@ -106,15 +107,6 @@ QString chooseAction(TMainSyncForm &form)
     return synchronize;
 }
 
-QList<QListWidgetItem *> selectedLines(const QListWidget *pane)
-{
-    QList<QListWidgetItem *> lines = pane->selectedItems();
-    std::sort(lines.begin(), lines.end(), [pane](QListWidgetItem *a, QListWidgetItem *b) {
-        return pane->row(a) < pane->row(b);
-    });
-    return lines;
-}
-
 void runFolderDrop(TMainSyncForm &form, const QString &action)
 {
     const QListWidgetItem *highlighted = form.DirectoryListBox1->currentItem();
@@ -209,7 +201,7 @@ void synchronizeDroppedFiles(TMainSyncForm &form)
 
 void runFileDrop(TMainSyncForm &form, const QString &action)
 {
-    const QList<QListWidgetItem *> selected = selectedLines(form.SourceFileList);
+    const QList<QListWidgetItem *> selected = SelectedFileLines(form.SourceFileList);
     if (selected.isEmpty())
         return;
     const QString what = selected.size() == 1

@@ -140,3 +140,12 @@ void SetFolderListDirectory(QObject *folderList, const QString &folder)
     if (auto *list = qobject_cast<TDirectoryListBox *>(folderList))
         list->setDirectory(folder);
 }
+
+QList<QListWidgetItem *> SelectedFileLines(const QListWidget *list)
+{
+    QList<QListWidgetItem *> lines = list->selectedItems();
+    std::sort(lines.begin(), lines.end(), [list](QListWidgetItem *a, QListWidgetItem *b) {
+        return list->row(a) < list->row(b);
+    });
+    return lines;
+}

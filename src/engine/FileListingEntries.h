@@ -69,6 +69,9 @@ void SetFileListSorted(QListWidget *list, bool sorted);
 // is left alone.
 void FreeFileEntries(QObject *fileList);
 
+// The selected lines of a file list from top to bottom.
+QList<QListWidgetItem *> SelectedFileLines(const QListWidget *list);
+
 // The folder a folder list shows, kept with the list itself as its "directory" property.
 QString FolderListDirectory(const QObject *folderList);
 void SetFolderListDirectory(QObject *folderList, const QString &folder);

@@ -63,16 +63,6 @@ QString lineName(const QListWidgetItem *item)
     return item->text();
 }
 
-// The selected lines from top to bottom.
-QList<QListWidgetItem *> selectedLines(const QListWidget *pane)
-{
-    QList<QListWidgetItem *> lines = pane->selectedItems();
-    std::sort(lines.begin(), lines.end(), [pane](QListWidgetItem *a, QListWidgetItem *b) {
-        return pane->row(a) < pane->row(b);
-    });
-    return lines;
-}
-
 void refreshSourceFreeSpace(TMainSyncForm &form)
 {
     form.SDriveSpaceValue->setText(
@@ -150,7 +140,7 @@ void TMainSyncForm::prepareFilePopUp(int side)
     SetTag(FilePopUpMenu1, side);
     QListWidget *pane = SideFileList(side);
     const QListWidgetItem *current = pane->currentItem();
-    const QList<QListWidgetItem *> selected = selectedLines(pane);
+    const QList<QListWidgetItem *> selected = SelectedFileLines(pane);
     if (pane->count() == 0 || !current) {
         OpenFile1->setEnabled(false);
         OpenFile1->setText(QStringLiteral("Open File"));
@@ -294,7 +284,7 @@ void TMainSyncForm::DeleteFile1Click(QObject *sender)
 
 void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, const QString &folder)
 {
-    const QList<QListWidgetItem *> selected = selectedLines(list);
+    const QList<QListWidgetItem *> selected = SelectedFileLines(list);
     // The question names what the loop deletes; with nothing selected there is nothing to ask.
     if (selected.isEmpty())
         return;

@@ -350,3 +350,23 @@ TEST_F(Drop, DragsFromOutsideTheProgramAreRefused)
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFileInfo::exists(app.drives().hostPath("D:\\DST\\A.TXT")));
 }
+
+TEST_F(Drop, ExpandingADroppedEntryTakesThatEntryAlone)
+{
+    for (const QString name : {"data?.csv", "data1.csv", "a.txt"})
+        makeFile("C:\\SRC\\" + name, {.content = name.toUtf8(), .time = kNew});
+    QProcess zip;
+    zip.setWorkingDirectory(app.drives().hostPath("C:\\SRC"));
+    zip.start("zip", {"-q", "-m", "SRC.ZIP", "data?.csv", "data1.csv", "a.txt"});
+    ASSERT_TRUE(zip.waitForFinished());
+    show();
+    form->SourceViewCompressed->setChecked(true);
+    select({"data?.csv", "a.txt"}, "a.txt");
+    app.dialogs().expectMessage(DialogService::idYes, "EXPAND the 2 selected Source files?");
+    form->TargetFileListDragDrop(form->SourceFileList);
+    QStringList written = QDir(app.drives().hostPath("D:\\DST")).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"a.txt", "data?.csv"}));
+    EXPECT_FALSE(form->UseCompression->isChecked());
+    form->SourceViewCompressed->setChecked(false);
+}

@@ -516,3 +516,41 @@ TEST_F(PaneCommands, ArchiveViewDeletionOfEveryEntryRemovesTheArchive)
     EXPECT_FALSE(form->SourceViewCompressed->isChecked());
     EXPECT_FALSE(ArchiveView(form->SourceFileList));
 }
+
+TEST_F(PaneCommands, ArchiveViewDeletionTakesExactlyTheSelectedEntries)
+{
+    for (const QString name : {"a.txt", "A.TXT", "data?.csv", "data1.csv", "data2.csv"})
+        makeFile("C:\\SRC\\" + name, {.content = name.toUtf8()});
+    zipInto("C:\\SRC", "SRC.ZIP", {"a.txt", "A.TXT", "data?.csv", "data1.csv", "data2.csv"});
+    show();
+    form->SourceViewCompressed->setChecked(true);
+    ASSERT_EQ(form->SourceFileList->count(), 5);
+    auto entries = [&] {
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", host("C:\\SRC\\SRC.ZIP")});
+        EXPECT_TRUE(unzip.waitForFinished());
+        QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        names.sort();
+        return names;
+    };
+    // Deletes the one line of that name (the last, when the listing shows two alike).
+    auto deleteLine = [&](const QString &name) {
+        QListWidgetItem *chosen = nullptr;
+        for (int row = 0; row < form->SourceFileList->count(); ++row) {
+            if (form->SourceFileList->item(row)->text() == name)
+                chosen = form->SourceFileList->item(row);
+        }
+        ASSERT_NE(chosen, nullptr) << name.toStdString();
+        form->SourceFileList->clearSelection();
+        form->SourceFileList->setCurrentItem(chosen);
+        app.dialogs().expectMessage(DialogService::idYes, "File: " + name);
+        form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete);
+    };
+    // The line named like a mask takes its own entry only.
+    deleteLine("data?.csv");
+    EXPECT_EQ(entries(), (QStringList{"A.TXT", "a.txt", "data1.csv", "data2.csv"}));
+    // One of two names that differ by case: that entry goes, the other stays.
+    deleteLine("a.txt");
+    EXPECT_EQ(entries(), (QStringList{"A.TXT", "data1.csv", "data2.csv"}));
+    form->SourceViewCompressed->setChecked(false);
+}

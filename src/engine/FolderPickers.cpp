@@ -226,6 +226,29 @@ void driveBoxClick(TDriveComboBox *box, const TDirectoryListBox *list)
 
 } // namespace
 
+// Moves the source list and the target list, or, when a folder vanished or a drive went away
+// on the way, leaves both where they were: a source over an old target would let "Delete
+// Unmatched" remove what that target holds.
+static void showFolderNotFound(TMainSyncForm &form, const QString &folder)
+{
+    DialogService::instance().messageBox(
+        QStringLiteral("Folder Not Found:").leftJustified(26, QLatin1Char(' ')) + folder, {},
+        DialogService::MessageKind::Warning, DialogService::Ok, &form);
+}
+
+static bool moveBothLists(TMainSyncForm &form, const QString &source, const QString &target)
+{
+    const QString oldSource = form.DirectoryListBox1->directory();
+    const QString oldTarget = form.DirectoryListBox2->directory();
+    if (form.DirectoryListBox1->setDirectory(source)
+        && form.DirectoryListBox2->setDirectory(target))
+        return true;
+    form.DirectoryListBox1->setDirectory(oldSource);
+    form.DirectoryListBox2->setDirectory(oldTarget);
+    showFolderNotFound(form, DosFs::directoryExists(source) ? target : source);
+    return false;
+}
+
 void TMainSyncForm::SourceDriveBoxClick()
 {
     driveBoxClick(SourceDriveBox, DirectoryListBox1);
@@ -306,8 +329,8 @@ void TMainSyncForm::SwapSourceandTarget1Click()
         SourceViewCompressed->setChecked(false);
         const QString source = DirectoryListBox1->directory();
         const QString target = DirectoryListBox2->directory();
-        DirectoryListBox1->setDirectory(target);
-        DirectoryListBox2->setDirectory(source);
+        if (!moveBothLists(*this, target, source))
+            RefreshFileListings();
         TargetViewCompressed->setChecked(sourceView);
         SourceViewCompressed->setChecked(targetView);
         // One folder on both sides moves neither list; its panes were emptied all the same.
@@ -328,12 +351,10 @@ void TMainSyncForm::RecentFolder1Click(QObject *sender)
     // Unmatched" remove what the old target holds.
     for (const QString &folder : {pair->source, pair->target}) {
         if (!DosFs::directoryExists(folder)) {
-            DialogService::instance().messageBox(
-                QStringLiteral("Folder Not Found:").leftJustified(26, QLatin1Char(' ')) + folder,
-                {}, DialogService::MessageKind::Warning, DialogService::Ok, this);
+            showFolderNotFound(*this, folder);
             return;
         }
     }
-    DirectoryListBox1->setDirectory(pair->source);
-    DirectoryListBox2->setDirectory(pair->target);
+    if (!moveBothLists(*this, pair->source, pair->target))
+        RefreshFileListings();
 }

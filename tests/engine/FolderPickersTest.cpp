@@ -8,6 +8,7 @@
 #include "platform/widgets/DriveComboBox.h"
 #include "platform/widgets/Tag.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -291,4 +292,20 @@ TEST_F(FolderPickers, ExclusionPickedFromTheListListsAgain)
     form.ExcludeString->hidePopup();
     EXPECT_EQ(form.ExcludeDropDownFlag, 0);
     EXPECT_EQ(names(form.SourceFileList), QStringList({"A.TXT"}));
+}
+
+// A folder that vanished since it was listed moves neither list.
+TEST_F(FolderPickers, SwapWithAVanishedTargetMovesNeitherList)
+{
+    makeFile("C:\\SRC\\S.TXT");
+    listSource();
+    ASSERT_TRUE(QDir(app.drives().hostPath("D:\\DST")).removeRecursively());
+    app.dialogs().expectMessage(DialogService::idOk, "Folder Not Found:         D:\\DST");
+    // The panes are listed again, and the gone target says so.
+    app.dialogs().expectMessage(DialogService::idOk, "Could Not Read Folder:    D:\\DST\\");
+    form.SwapSourceandTarget1->trigger();
+    EXPECT_EQ(app.dialogs().pendingCount(), 0);
+    EXPECT_EQ(form.DirectoryListBox1->directory(), "C:\\SRC");
+    EXPECT_EQ(form.DirectoryListBox2->directory(), "D:\\DST");
+    EXPECT_EQ(names(form.SourceFileList), QStringList({"S.TXT"}));
 }

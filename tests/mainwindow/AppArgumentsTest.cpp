@@ -7,6 +7,7 @@
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/ProgramExit.h"
 #include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/DriveComboBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,9 @@ TEST_F(AppArguments, WithoutAutorunNothingRunsAndBadFoldersAreIgnored)
     handle({"C:\\SRC", "D:\\DST", "MIN"});
     EXPECT_EQ(form->DirectoryListBox1->directory(), "C:\\SRC");
     EXPECT_EQ(form->DirectoryListBox2->directory(), "D:\\DST");
+    // Each drive box shows the drive of its list's folder.
+    EXPECT_EQ(form->SourceDriveBox->drive(), QChar('C'));
+    EXPECT_EQ(form->TargetDriveBox->drive(), QChar('D'));
     EXPECT_FALSE(exists("D:\\DST\\A.TXT"));
     EXPECT_FALSE(ProgramEnding());
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -216,25 +217,40 @@ TEST_F(FilesKept, AFilteredSourceKeepsItsTargetCopy)
         QByteArray sourceBytes;
         QByteArray targetBytes;
         const char *sourceAttributes; // user.DOSATTRIB of the source, when set
+        const char *targetAttributes; // and of the target
+        bool sourceReadOnly = false;
     } cases[] = {
-        {"MaxFileSize=1000", "big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr},
-        {"MaxFileSize=1000", "sub/big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr},
-        {"MinFileSize=100", "small.dat", QByteArray(50, 'n'), QByteArray(200, 'o'), nullptr},
-        {"CheckHidden=0", "shy.txt", "new", "old", "0x22"},
-        {"CheckSystem=0", "sys.txt", "new", "old", "0x24"},
+        {"MaxFileSize=1000", "big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr, nullptr},
+        {"MaxFileSize=1000", "sub/big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr,
+         nullptr},
+        {"MinFileSize=100", "small.dat", QByteArray(50, 'n'), QByteArray(200, 'o'), nullptr, nullptr},
+        {"CheckHidden=0", "shy.txt", "new", "old", "0x22", nullptr},
+        {"CheckSystem=0", "sys.txt", "new", "old", "0x24", nullptr},
+        {"CheckArchive=0", "backed.txt", "new", "old", nullptr, "0x0"},
+        {"CheckReadOnly=0", "fixed.txt", "new", "old", nullptr, nullptr, true},
     };
     for (const auto &c : cases) {
         run.writeSettings(kDeleteUnmatched + QStringList{c.option}, kListUnmatched);
         QDir(home("src")).removeRecursively();
         QDir(home("dst")).removeRecursively();
-        writeTestFile(home("src/keep.txt"), "k");
-        writeTestFile(home("dst/keep.txt"), "k");
+        // A file beside it that passes every filter, so that the folder pair runs.
+        const QString folder = QFileInfo(QString::fromLatin1(c.source)).path();
+        for (const char *side : {"src/", "dst/"}) {
+            const QString keep = home(side) + folder + QStringLiteral("/keep.txt");
+            writeTestFile(keep, QByteArray(150, 'k'));
+            if (c.targetAttributes)
+                setDosAttributes(keep, c.targetAttributes);
+        }
         writeTestFile(home("src/") + c.source, c.sourceBytes, 1);
         writeTestFile(home("dst/") + c.source, c.targetBytes, 5);
-        if (c.sourceAttributes && !setDosAttributes(home("src/") + c.source, c.sourceAttributes)) {
+        if ((c.sourceAttributes && !setDosAttributes(home("src/") + c.source, c.sourceAttributes))
+            || (c.targetAttributes
+                && !setDosAttributes(home("dst/") + c.source, c.targetAttributes))) {
             std::printf("skipped %s: the temporary folder keeps no user attributes\n", c.option);
             continue;
         }
+        if (c.sourceReadOnly)
+            ::chmod(QFile::encodeName(home("src/") + c.source).constData(), 0444);
         const Tree before = UnattendedRun::tree(home("dst"));
         const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
         EXPECT_EQ(result.exitCode, 0) << c.option << result.standardError.toStdString();

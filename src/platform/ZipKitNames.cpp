@@ -178,7 +178,8 @@ bool hasExtensionIn(const QString &name, const QString &extensions)
             continue;
         if (!extension.startsWith(u'.'))
             extension.prepend(u'.');
-        if (name.endsWith(extension, Qt::CaseInsensitive))
+        if (name.size() >= extension.size()
+            && SameDosName(name.right(extension.size()), extension))
             return true;
     }
     return false;
@@ -188,11 +189,12 @@ QString makeRelativePath(const QString &path, const QString &base)
 {
     const QString absolutePath = absoluteDosPath(path);
     const QString absoluteBase = absoluteDosPath(base);
-    if (absolutePath.compare(absoluteBase, Qt::CaseInsensitive) == 0)
+    if (SameDosName(absolutePath, absoluteBase))
         return QString();
     // A drive root keeps its backslash, which then is the separator after it.
     const QString prefix = absoluteBase.endsWith(u'\\') ? absoluteBase : absoluteBase + u'\\';
-    if (!absoluteBase.isEmpty() && absolutePath.startsWith(prefix, Qt::CaseInsensitive))
+    if (!absoluteBase.isEmpty() && absolutePath.size() >= prefix.size()
+        && SameDosName(absolutePath.left(prefix.size()), prefix))
         return absolutePath.mid(prefix.size());
     return absolutePath;
 }

@@ -2,6 +2,7 @@
 // and the progress the kit's events show meanwhile.
 #include "ArchiveWindow.h"
 
+#include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
@@ -233,4 +234,27 @@ TEST_F(ArchiveOperationTest, WrongPasswordIsAnErrorThatNeverShowsThePassword)
         EXPECT_FALSE(line.contains("Secret-1")) << line.toStdString();
         EXPECT_FALSE(line.contains("Wrong-2")) << line.toStdString();
     }
+}
+
+// While the kit works, a control that would list a pane (View Compressed, the include field)
+// changes neither the pane nor the running operation: a compress that fails still fails.
+TEST_F(ArchiveOperationTest, NothingRelistsAPaneWhileTheKitWorks)
+{
+    makeFile(kFolder + "\\A.TXT", {.size = 10});
+    makeFile("D:\\OTHER\\OTHER.ZIP", {.size = 10});
+    showFolder(2, "D:\\OTHER");
+    form->TargetFileList->addItem("kept");
+    QObject context;
+    QObject::connect(kit, &ZipKit::Adding, &context, [this] {
+        ShowArchiveListing(2);
+        form->BuildFileListing(form->DirectoryListBox2);
+    });
+    kit->setFilesToProcess({kFolder + "\\A.TXT", kFolder + "\\MISSING.TXT"});
+    kit->setZipFileName(kArchive);
+    int code = 0;
+    EXPECT_EQ(RunArchiveOperation(1, &code), aoError);
+    EXPECT_EQ(code, ZipKit::zkNoAccess);
+    EXPECT_EQ(listed(form->TargetFileList), QStringList{"kept"});
+    EXPECT_EQ(kit->ZipFileName(), kArchive);
+    EXPECT_EQ(kit->FailedItems(), QStringList{kFolder + "\\MISSING.TXT"});
 }

@@ -3,6 +3,9 @@
 #include "FuzzInput.h"
 #include "engine/FileFilter.h"
 #include "platform/ZipKit.h"
+#include "platform/ZipKitNames.h"
+
+#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -18,6 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kit.CountEntries();
     kit.setFilesToProcess({QStringLiteral("*.*")});
     kit.FixArchive(false);
+    // A repair that lost entries keeps the original beside it; the next input starts clean.
+    if (!kit.KeptArchive().isEmpty())
+        QFile::remove(kit.KeptArchive());
     IncludeMasks(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    // Names the program gives, against entry names of any text.
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(qMin<size_t>(size, 300)));
+    const QStringList names = text.split(QLatin1Char(';'));
+    ZipKitNames::selectNamedEntries(names, names.mid(names.size() / 2));
+    for (const QString &name : names)
+        ZipKitNames::matchesAnyMask(ZipKitNames::bareName(name), names);
     return 0;
 }

@@ -28,6 +28,9 @@ TEST(ZipKitNames, MakeRelativePath)
         {"C:\\DATA\\X.ZIP\\", "C:\\OTHER", "C:\\DATA\\X.ZIP"},
         {"\\\\SERVER\\SHARE\\DIR\\A.ZIP", "\\\\server\\share\\dir", "A.ZIP"},
         {"\\\\SERVER\\SHARE\\", "\\\\SERVER\\SHARE", ""},
+        // ASCII letters fold, others stand for themselves.
+        {"C:\\\xC3\x84RGER\\X.ZIP", "c:\\\xC3\x84rger", "X.ZIP"},
+        {"C:\\\xC3\x84RGER\\X.ZIP", "C:\\\xC3\xA4RGER", "C:\\\xC3\x84RGER\\X.ZIP"},
     };
     for (const RelativeCase &c : cases) {
         EXPECT_EQ(ZipKit::MakeRelativePath(QString::fromUtf8(c.path), QString::fromUtf8(c.base)),

@@ -600,6 +600,32 @@ TEST_F(ZipKitWrite, DeleteFilesRemovesTheNamedEntriesOnly)
     }
 }
 
+// The entry literally named "*.*" is deleted alone.
+TEST_F(ZipKitWrite, DeletingAnEntryNamedLikeAMaskDeletesThatEntryAlone)
+{
+    ASSERT_EQ(add({write("in/*.*", "star"), write("in/a.txt", "a"), write("in/?x", "q"),
+                   write("in/bx", "b")}),
+              ZipKit::zkOk);
+    m_kit.setFilesToProcess({QStringLiteral("*.*"), QStringLiteral("?x")});
+    EXPECT_EQ(m_kit.DeleteFiles(), ZipKit::zkOk);
+    EXPECT_EQ(unzipNames(), (QStringList{"a.txt", "bx"}));
+    EXPECT_EQ(unzipTest(), 0);
+}
+
+TEST_F(ZipKitWrite, AReadOnlyArchiveIsRewrittenOnlyWhenAllowed)
+{
+    ASSERT_EQ(add({write("a.txt", "a")}), ZipKit::zkOk);
+    const QByteArray before = archiveBytes();
+    ZipKit::setAttributeReader([](const QString &) { return 0x21; });
+    EXPECT_EQ(add({write("b.txt", "b")}), ZipKit::zkNoAccess);
+    m_kit.setFilesToProcess({QStringLiteral("a.txt")});
+    EXPECT_EQ(m_kit.DeleteFiles(), ZipKit::zkNoAccess);
+    EXPECT_EQ(archiveBytes(), before);
+    m_kit.setReplaceReadOnly(true);
+    EXPECT_EQ(add({path("b.txt")}), ZipKit::zkOk);
+    EXPECT_EQ(unzipNames(), (QStringList{"a.txt", "b.txt"}));
+}
+
 TEST_F(ZipKitWrite, AStoppedDeleteLeavesTheArchiveByteIdentical)
 {
     ASSERT_EQ(add({write("a.txt", "a"), write("b.txt", "b")}), ZipKit::zkOk);

@@ -244,6 +244,7 @@ TEST_F(ArchiveOperationTest, NothingRelistsAPaneWhileTheKitWorks)
     makeFile("D:\\OTHER\\OTHER.ZIP", {.size = 10});
     showFolder(2, "D:\\OTHER");
     form->TargetFileList->addItem("kept");
+    const QStringList before = listed(form->TargetFileList);
     QObject context;
     QObject::connect(kit, &ZipKit::Adding, &context, [this] {
         ShowArchiveListing(2);
@@ -254,7 +255,7 @@ TEST_F(ArchiveOperationTest, NothingRelistsAPaneWhileTheKitWorks)
     int code = 0;
     EXPECT_EQ(RunArchiveOperation(1, &code), aoError);
     EXPECT_EQ(code, ZipKit::zkNoAccess);
-    EXPECT_EQ(listed(form->TargetFileList), QStringList{"kept"});
+    EXPECT_EQ(listed(form->TargetFileList), before);
     EXPECT_EQ(kit->ZipFileName(), kArchive);
     EXPECT_EQ(kit->FailedItems(), QStringList{kFolder + "\\MISSING.TXT"});
 }

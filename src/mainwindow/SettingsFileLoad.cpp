@@ -2,6 +2,8 @@
 #include "mainwindow/SettingsFile.h"
 
 #include "compression/FolderArchives.h"
+#include "mainwindow/AppArguments.h"
+#include "mainwindow/CommandLine.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/OptionCoupling.h"
 #include "mainwindow/OptionTable.h"
@@ -14,6 +16,7 @@
 #include "platform/LocaleFormats.h"
 #include "platform/ProfileFile.h"
 #include "platform/widgets/Tag.h"
+#include "reporting/LogWriter.h"
 
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -156,10 +159,15 @@ void loadDates(const ProfileFile &profile, TMainSyncForm *form)
     }
     const QString fromText = formats.dateToStr(QDate(1980, 1, 1));
     const QString toText = formats.dateToStr(today);
-    if (form->UseDatesFromTo->isChecked())
-        DialogService::instance().messageBox(DateResetWarning(fromText, toText), {},
-                                             DialogService::MessageKind::Warning,
-                                             DialogService::Ok, form);
+    if (form->UseDatesFromTo->isChecked()) {
+        // A scheduled run has nobody to answer: the warning goes to the error log instead.
+        if (FindParamIndex(ProgramParameters(), QStringLiteral("AUTORUN")) > 0)
+            WriteLog(DateResetWarning(fromText, toText), lcAppError);
+        else
+            DialogService::instance().messageBox(DateResetWarning(fromText, toText), {},
+                                                 DialogService::MessageKind::Warning,
+                                                 DialogService::Ok, form);
+    }
     form->UseDateFrom->setText(fromText);
     form->UseDateTo->setText(toText);
 }

@@ -183,3 +183,15 @@ TEST_F(UnattendedRun, FileBefore1980GetsItsNote)
     EXPECT_TRUE(program.log().contains("old.txt  Date stamp is older than 1980!  Using date: 1980."))
         << program.log().toStdString();
 }
+
+// A stored date that cannot be read never holds a scheduled run at a warning nobody answers.
+TEST_F(UnattendedRun, UnreadableStoredDateWarnsInTheErrorLogOnly)
+{
+    program.writeSettings("[File Options]\nCreateSubFolderOption=0\nUseDatesAll=0\n"
+                          "UseDatesFromTo=1\nUseDateFrom=1/1/80\n");
+    const ProgramProcess::Result result = run();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(ProgramProcess::readFile(target + "/top.txt"), "top bytes");
+    EXPECT_TRUE(program.errorLog().contains("dates are now being stored as integers"))
+        << program.errorLog().toStdString();
+}

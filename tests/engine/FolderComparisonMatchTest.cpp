@@ -12,8 +12,6 @@
 
 #include <QSet>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,38 +132,27 @@ TEST(TargetNameIndex, WhichTargetsEachSourceNameMeets)
 
 namespace {
 
-struct Row
-{
-    QString name;
-    QString reason;
-
-    bool operator==(const Row &) const = default;
-};
-
-void PrintTo(const Row &row, std::ostream *out)
-{
-    *out << row.name.toStdString() << " (" << row.reason.toStdString() << ")";
-}
-
 class FolderComparisonMatch : public PaneFixture
 {
 protected:
     FolderComparisonMatch() { RunActive = true; }
     ~FolderComparisonMatch() override { RunActive = false; }
 
-    void listAndCompare()
+    // The work list's rows as "name: reason", sorted.
+    static QStringList queued()
+    {
+        QStringList rows;
+        for (qsizetype row = 1; row <= DeltaWorkList.rowCount(); ++row)
+            rows.append(DeltaWorkList.row(row).FileName + ": " + DeltaWorkList.row(row).Reason);
+        rows.sort();
+        return rows;
+    }
+
+    void compareListedPanes()
     {
         listSource();
         listTarget();
         CompareFileLists(&form);
-    }
-
-    static QList<Row> rows()
-    {
-        QList<Row> result;
-        for (qsizetype row = 1; row <= DeltaWorkList.rowCount(); ++row)
-            result.append({DeltaWorkList.row(row).FileName, DeltaWorkList.row(row).Reason});
-        return result;
     }
 };
 
@@ -176,8 +163,8 @@ TEST_F(FolderComparisonMatch, EmptyFilesOfTheSameStampAreTheSameFile)
     const qint32 stamp = stampOf(2020, 1, 1);
     makeFile("C:\\SRC\\EMPTY.TXT", {.size = 0, .time = stamp});
     makeFile("D:\\DST\\EMPTY.TXT", {.size = 0, .time = stamp});
-    listAndCompare();
-    EXPECT_TRUE(rows().isEmpty());
+    compareListedPanes();
+    EXPECT_TRUE(queued().isEmpty());
     EXPECT_TRUE(reasons(rpMessages).isEmpty());
     EXPECT_EQ(form.TargetFileList->count(), 0);
     EXPECT_TRUE(lines(rpUnMatched).isEmpty());
@@ -190,8 +177,8 @@ TEST_F(FolderComparisonMatch, ASmallerTargetOfTheSameStampIsASizeClash)
     const qint32 stamp = stampOf(2020, 1, 1);
     makeFile("C:\\SRC\\HALF.TXT", {.size = 100, .time = stamp});
     makeFile("D:\\DST\\HALF.TXT", {.size = 50, .time = stamp});
-    listAndCompare();
-    EXPECT_TRUE(rows().isEmpty());
+    compareListedPanes();
+    EXPECT_TRUE(queued().isEmpty());
     const QStringList messages = ReportForm1->pages()->model(rpMessages)->texts();
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages.at(0), "File Size Discrepancy:    HALF.TXT");
@@ -214,9 +201,6 @@ TEST_F(FolderComparisonMatch, TwoCaseTwinsMeetOneTargetTwinEach)
     for (const QString name : {"foo", "fOO"})
         AddFileEntry(name, "D:\\DST\\", lsTarget, 5, older, DosFs::faArchive, 3);
     CompareFileLists(&form);
-    QList<Row> queued = rows();
-    std::sort(queued.begin(), queued.end(),
-              [](const Row &a, const Row &b) { return a.name < b.name; });
-    EXPECT_EQ(queued, QList<Row>({{"FOO", "Older File"}, {"Foo", "Older File"}}));
+    EXPECT_EQ(queued(), QStringList({"FOO: Older File", "Foo: Older File"}));
     EXPECT_EQ(form.TargetFileList->count(), 0);
 }

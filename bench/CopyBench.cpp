@@ -1,5 +1,6 @@
 // Copies one large file with the program's copy routine and with cp, in the same run, and
 // prints the times and their ratio. Usage: bench_CopyBench [MiB] (1024 by default).
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/EngineState.h"
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
     const auto copyOurs = [&](bool bufferOnly) {
         FileCopyFaults::Faults faults;
         faults.bufferOnly = bufferOnly;
-        const FileCopyFaults::Scope path(faults);
+        const ScopedHook path(FileCopyFaults::install, faults);
         return CopyFileToTarget("BIG.BIN", "C:\\BENCH", "D:\\OURS", size, stamp,
                                 DosFs::faArchive) == cpOk;
     };

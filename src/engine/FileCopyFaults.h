@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <utility>
 
 // Hooks through which tests make a copy fail where the host cannot be made to fail for real
 // (root opens every file; disks seldom break on request). Each returns 0 to let the call run.
@@ -28,15 +27,5 @@ struct Faults
 // Default-constructed faults remove every hook.
 void install(Faults faults);
 const Faults &installed();
-
-// Installs faults while it lives.
-class Scope
-{
-public:
-    explicit Scope(Faults faults) { install(std::move(faults)); }
-    ~Scope() { install({}); }
-    Scope(const Scope &) = delete;
-    Scope &operator=(const Scope &) = delete;
-};
 
 } // namespace FileCopyFaults

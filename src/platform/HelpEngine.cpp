@@ -13,8 +13,6 @@
 namespace HelpEngine {
 namespace {
 
-using Hook = std::function<bool(const Request &)>;
-
 Hook &currentHook()
 {
     static Hook hook;
@@ -78,17 +76,14 @@ HelpViewer *viewer()
     return sharedViewer();
 }
 
-Recorder::Recorder(bool answer)
-    : m_previous(std::exchange(currentHook(), [this, answer](const Request &request) {
-          m_requests.append(request);
-          return answer;
-      }))
+void setHook(Hook hook)
 {
+    currentHook() = std::move(hook);
 }
 
-Recorder::~Recorder()
+Hook hook()
 {
-    currentHook() = std::move(m_previous);
+    return currentHook();
 }
 
 } // namespace HelpEngine

@@ -32,20 +32,10 @@ HelpViewer *viewer();
 // regard to letter case, else the path unchanged.
 QString resolveHelpFile(const QString &hostPath);
 
-// Records every request instead of showing the viewer while it lives.
-class Recorder
-{
-public:
-    explicit Recorder(bool answer = true);
-    ~Recorder();
-    Recorder(const Recorder &) = delete;
-    Recorder &operator=(const Recorder &) = delete;
-
-    const QList<Request> &requests() const { return m_requests; }
-
-private:
-    QList<Request> m_requests;
-    std::function<bool(const Request &)> m_previous;
-};
+// While a hook is set, requests go to it instead of the viewer; its answer is returned. An
+// empty hook restores the viewer. Tests record requests through it.
+using Hook = std::function<bool(const Request &)>;
+void setHook(Hook hook);
+Hook hook();
 
 } // namespace HelpEngine

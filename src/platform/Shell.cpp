@@ -63,17 +63,9 @@ void setHook(Hook hook)
     currentHook() = std::move(hook);
 }
 
-Recorder::Recorder(bool answer)
-    : m_previous(std::exchange(currentHook(), [this, answer](const Request &request) {
-          m_requests.append(request);
-          return answer;
-      }))
+Hook hook()
 {
-}
-
-Recorder::~Recorder()
-{
-    currentHook() = std::move(m_previous);
+    return currentHook();
 }
 
 } // namespace Shell

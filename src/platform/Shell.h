@@ -34,25 +34,9 @@ bool openDocument(const QString &hostPath);
 bool openTextFile(const QString &hostPath);
 
 // While a hook is set, requests go to it instead of the desktop; its answer is returned.
-// An empty hook restores the desktop.
+// An empty hook restores the desktop. Tests record requests through it.
 using Hook = std::function<bool(const Request &)>;
 void setHook(Hook hook);
-
-// Records every request while it lives and answers each with a fixed result; the hook in
-// place before it returns afterwards.
-class Recorder
-{
-public:
-    explicit Recorder(bool answer = true);
-    ~Recorder();
-    Recorder(const Recorder &) = delete;
-    Recorder &operator=(const Recorder &) = delete;
-
-    const QList<Request> &requests() const { return m_requests; }
-
-private:
-    QList<Request> m_requests;
-    Hook m_previous;
-};
+Hook hook();
 
 } // namespace Shell

@@ -1,6 +1,7 @@
 // Whole runs with "Use Compression": the faults that showed only when one run followed
 // another, and the failures of the archive call that must not pass as a clean run.
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveOperation.h"
@@ -341,7 +342,7 @@ TEST_F(ArchiveRun, AStopWithNamesQueuedAddsNothingAndSaysSo)
     makeFile("C:\\SRC\\B.TXT", {.content = "b", .time = kNew});
     makeFile("C:\\SRC\\C.TXT", {.content = "c", .time = kNew});
     useCompression(0);
-    FileCopyFaults::Scope faults({.access = [](const QString &path, int) {
+    ScopedHook faults(FileCopyFaults::install, {.access = [](const QString &path, int) {
         if (path.endsWith("B.TXT"))
             StopLevel = slConfirmed;
         return 0;

@@ -1,4 +1,5 @@
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveSides.h"
@@ -300,7 +301,7 @@ TEST_F(Drop, AnErrorInsideTheDropIsReportedAndTheFrameEnds)
     show();
     select({"A.TXT"}, "A.TXT");
     form->UseCompression->setChecked(false);
-    FileCopyFaults::Scope faults({.access = [](const QString &, int) -> int {
+    ScopedHook faults(FileCopyFaults::install, {.access = [](const QString &, int) -> int {
         throw std::runtime_error("disk went away");
     }});
     app.dialogs().expectMessage(DialogService::idYes, "Source file: A.TXT?");

@@ -2,6 +2,7 @@
 // a link to a read-only file, put a FIFO's nothing over an old target, or leave a read-only
 // copy writable.
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/FileCopy.h"
@@ -137,7 +138,7 @@ TEST_F(FileCopySafety, AFifoInTheSourcesPlaceLeavesTheOldTargetAlone)
         makeFile("D:\\DST\\A.TXT", {.content = "old contents", .time = kOldStamp});
         const Entry old = entry("D:\\DST\\A.TXT");
         const QByteArray source = QFile::encodeName(host("C:\\SRC\\A.TXT"));
-        const FileCopyFaults::Scope swapped({.openSource = [source](const QString &) {
+        const ScopedHook swapped(FileCopyFaults::install, {.openSource = [source](const QString &) {
             ::unlink(source.constData());
             return ::mkfifo(source.constData(), 0644) == 0 ? 0 : errno;
         }});

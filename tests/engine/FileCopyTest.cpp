@@ -1,4 +1,5 @@
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/EngineState.h"
@@ -179,7 +180,7 @@ TEST_F(FileCopy, TheBufferCopiesWhereTheKernelCannot)
 {
     FileCopyFaults::Faults faults;
     faults.bufferOnly = true;
-    const FileCopyFaults::Scope buffered(faults);
+    const ScopedHook buffered(FileCopyFaults::install, faults);
     const QByteArray data = pattern(3 * kMiB + 17, 'b');
     makeFile("C:\\SRC\\A.TXT", {.content = data, .time = kNewStamp});
     makeOldTarget();
@@ -220,7 +221,7 @@ TEST_F(FileCopy, TheAccessTestAsksAbortOrIgnore)
         {DialogService::idCancel, cpOk, {}},
     };
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
-    const FileCopyFaults::Scope locked({.access = [](const QString &path, int mode) {
+    const ScopedHook locked(FileCopyFaults::install, {.access = [](const QString &path, int mode) {
         return path == "C:\\SRC\\A.TXT" && mode == 0 ? 32 : 0;
     }});
     for (const auto &c : cases) {
@@ -240,7 +241,8 @@ TEST_F(FileCopy, TheAccessTestAsksAbortOrIgnore)
 TEST_F(FileCopy, WithoutDialogsALockedSourceIsIgnored)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
-    const FileCopyFaults::Scope locked({.access = [](const QString &, int) { return 32; }});
+    const ScopedHook locked(FileCopyFaults::install,
+                            {.access = [](const QString &, int) { return 32; }});
     form->DisplayMessages->setChecked(false);
     EXPECT_EQ(copy("A.TXT"), cpIgnored);
     EXPECT_EQ(logBody(), QStringList{"File Access Error: A.TXT - Ignore was selected."});
@@ -249,7 +251,8 @@ TEST_F(FileCopy, WithoutDialogsALockedSourceIsIgnored)
 TEST_F(FileCopy, TheProgramsOwnFilesAreIgnoredWithoutADialog)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const FileCopyFaults::Scope locked({.access = [](const QString &, int) { return 32; }});
+    const ScopedHook locked(FileCopyFaults::install,
+                            {.access = [](const QString &, int) { return 32; }});
     for (const QString &name : {QString("koravine.log"), QString("PRESYNC.LOG"), program}) {
         SCOPED_TRACE(name.toStdString());
         makeFile("C:\\SRC\\" + name, {.size = 10});
@@ -263,7 +266,8 @@ TEST_F(FileCopy, ASourceThatCannotBeReadIsNoted)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
     const Snapshot old = makeOldTarget();
-    const FileCopyFaults::Scope unreadable({.openSource = [](const QString &) { return EIO; }});
+    const ScopedHook unreadable(FileCopyFaults::install,
+                                {.openSource = [](const QString &) { return EIO; }});
     EXPECT_EQ(copy("A.TXT"), cpFailed);
     const QString line = "Could Not Read File:      C:\\SRC\\A.TXT - Input/output error";
     EXPECT_EQ(logBody(), QStringList{line});
@@ -335,7 +339,8 @@ TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
     form->BatchSyncGrid->setRowCount(3);
     form->BatchSyncGrid->setColumnCount(4);
     form->BatchSyncGrid->setCurrentCell(1, 0);
-    const FileCopyFaults::Scope nineThousand({.freeSpace = [](const QString &) { return 9000; }});
+    const ScopedHook nineThousand(FileCopyFaults::install,
+                                  {.freeSpace = [](const QString &) { return 9000; }});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         form->RunBatchList->setChecked(c.batch);
@@ -356,10 +361,11 @@ TEST_F(FileCopy, AReplacedFileNeedsRoomForTheWholeNewFile)
     makeFile("C:\\SRC\\A.TXT", {.size = 10500});
     const Snapshot old = makeOldTarget();
     QString measured;
-    const FileCopyFaults::Scope nineThousand({.freeSpace = [&measured](const QString &folder) {
+    const auto nineThousand = [&measured](const QString &folder) {
         measured = folder;
         return 9000;
-    }});
+    };
+    const ScopedHook measuring(FileCopyFaults::install, {.freeSpace = nineThousand});
     app.dialogs().expectMessage(DialogService::idOk, "Does Not Have Enough Available Space!");
     EXPECT_EQ(copy("A.TXT"), cpAbort);
     EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
@@ -425,7 +431,7 @@ TEST_F(FileCopy, AnIoErrorDuringAnUpdateLeavesTheOldTarget)
         const auto fault = [error = c.error](qint64 copied) { return copied > 0 ? error : 0; };
         FileCopyFaults::Faults faults;
         (c.reading ? faults.read : faults.write) = fault;
-        const FileCopyFaults::Scope failing(faults);
+        const ScopedHook failing(FileCopyFaults::install, faults);
         ReportForm1->pages()->model(rpMessages)->clear();
         WriteLog({}, lcOpenLog);
         EXPECT_EQ(copy("A.TXT"), cpFailed);
@@ -461,7 +467,7 @@ TEST_F(FileCopy, AFullDiskFailsTheCopyAndAsksForTheFolder)
     makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
     const Snapshot old = makeOldTarget();
     for (const int error : {ENOSPC, EDQUOT}) {
-        const FileCopyFaults::Scope full(
+        const ScopedHook full(FileCopyFaults::install,
             {.write = [error](qint64 copied) { return copied > 0 ? error : 0; }});
         app.dialogs().expectMessage(DialogService::idOk, "Does Not Have Enough Available Space!");
         EXPECT_EQ(copy("A.TXT"), cpAbort);

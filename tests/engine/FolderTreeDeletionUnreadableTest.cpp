@@ -2,6 +2,7 @@
 // even when it would be empty to anyone who could look.
 #include "support/FileBuilder.h"
 #include "support/OrdinaryUser.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/EngineState.h"
@@ -35,7 +36,6 @@ protected:
     }
     ~FolderTreeDeletionUnreadable() override
     {
-        DosFs::setFolderReadFault({});
         ::chmod(QFile::encodeName(locked()).constData(), 0755);
         RunActive = false;
     }
@@ -63,7 +63,8 @@ protected:
 TEST_F(FolderTreeDeletionUnreadable, AnEmptyFolderThatFailsToBeReadIsKept)
 {
     const QString folder = locked();
-    DosFs::setFolderReadFault([folder](const QString &f) { return f == folder ? EACCES : 0; });
+    const ScopedHook unreadable(DosFs::setFolderReadFault,
+                                [folder](const QString &f) { return f == folder ? EACCES : 0; });
     expectTheFolderKept();
 }
 

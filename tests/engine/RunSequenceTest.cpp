@@ -1,4 +1,5 @@
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/EngineState.h"
@@ -247,7 +248,7 @@ TEST_F(Run, StopDuringACopyKeepsTheOldTargetAndSaysStopped)
             form->StopButtonClick();
         return 0;
     };
-    FileCopyFaults::Scope scope(faults);
+    ScopedHook scope(FileCopyFaults::install, faults);
     app.dialogs().expectMessage(DialogService::idYes, "terminate");
 
     form->SyncButton->click();
@@ -471,7 +472,7 @@ TEST_F(Run, ASourceThatVanishesMidRunKeepsItsTargetTree)
             return 0;
         };
         {
-            FileCopyFaults::Scope scope(faults);
+            ScopedHook scope(FileCopyFaults::install, faults);
             form->SyncButton->click();
         }
         DriveTable::install(table);

@@ -1,3 +1,4 @@
+#include "support/HookRecorders.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/PathRoutines.h"

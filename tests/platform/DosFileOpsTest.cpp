@@ -4,6 +4,7 @@
 #include "platform/ProgramFolders.h"
 
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 #include "support/TempDrives.h"
 
 #include <QDir>
@@ -209,11 +210,9 @@ TEST_F(DosFileOpsTest, FreeSpaceIsMeasuredForAnOrdinaryUser)
 TEST_F(DosFileOpsTest, DriveZeroIsTheProgramFoldersDrive)
 {
     const QString folder = makeFolder(QStringLiteral("D:\\APP"));
-    setExecutableFolderOverride(folder);
-    setWritableCheck([](const QString &) { return true; });
+    const ScopedHook executable(setExecutableFolderOverride, folder);
+    const ScopedHook writable(setWritableCheck, [](const QString &) { return true; });
     EXPECT_GT(diskFree(0), 0);
-    setExecutableFolderOverride({});
-    setWritableCheck({});
 }
 
 TEST(DriveTypes, AreReportedPerLetter)

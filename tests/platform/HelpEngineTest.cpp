@@ -2,6 +2,7 @@
 
 #include "platform/QtPrinters.h"
 #include "platform/HelpViewer.h"
+#include "support/HookRecorders.h"
 #include "support/ScriptedDialogService.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/QtPrinters.h"
+#include "support/HookRecorders.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "platform/ZipKit.h"
 #include "platform/QtPrinters.h"
+#include "support/ScopedHook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -508,14 +509,13 @@ TEST_F(ZipKitRead, ReadOnlyFilesAreReplacedOnlyWhenAllowed)
 {
     craft({{"ro.txt", "archive"}});
     write("dest/ro.txt", "disk", kStamp.addSecs(-10));
-    ZipKit::setAttributeReader([](const QString &) { return 0x21; });
+    const ScopedHook readOnly(ZipKit::setAttributeReader, [](const QString &) { return 0x21; });
     EXPECT_EQ(extract(ZipKit::xpmUpdate), ZipKit::zkNoAccess);
     EXPECT_EQ(read("dest/ro.txt"), "disk");
     EXPECT_EQ(m_skipped, QStringList{"ro.txt:400"});
     m_kit.setReplaceReadOnly(true);
     EXPECT_EQ(extract(ZipKit::xpmUpdate), ZipKit::zkOk);
     EXPECT_EQ(read("dest/ro.txt"), "archive");
-    ZipKit::setAttributeReader({});
 }
 
 // A listing started from an event while an extraction runs is refused; the extraction keeps

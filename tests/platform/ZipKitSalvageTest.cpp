@@ -2,6 +2,7 @@
 
 #include "platform/ZipKit.h"
 #include "platform/QtPrinters.h"
+#include "support/ScopedHook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -418,13 +419,12 @@ TEST_F(ZipKitSalvage, AReadOnlyArchiveIsRepairedOnlyWhenAllowed)
     makeArchive();
     damage(smashCentralDirectory);
     const QByteArray before = archiveBytes();
-    ZipKit::setAttributeReader([](const QString &) { return 0x21; });
+    const ScopedHook readOnly(ZipKit::setAttributeReader, [](const QString &) { return 0x21; });
     EXPECT_EQ(m_kit.FixArchive(false), ZipKit::zkNoAccess);
     EXPECT_EQ(archiveBytes(), before);
     m_kit.setReplaceReadOnly(true);
     EXPECT_EQ(m_kit.FixArchive(false), ZipKit::zkOk);
     EXPECT_EQ(unzipTest(), 0);
-    ZipKit::setAttributeReader({});
 }
 
 TEST_F(ZipKitSalvage, NothingSalvageableIsTooCorrupt)

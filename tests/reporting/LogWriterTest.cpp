@@ -1,4 +1,5 @@
 #include "support/FileBuilder.h"
+#include "support/HookRecorders.h"
 #include "support/app/AppWindows.h"
 
 #include "engine/FolderComparisonWorkList.h"

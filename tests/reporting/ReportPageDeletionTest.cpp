@@ -3,6 +3,7 @@
 #include "ReportWindowFixture.h"
 
 #include "support/FileBuilder.h"
+#include "support/ScopedHook.h"
 
 #include "engine/EngineState.h"
 #include "mainwindow/MainSyncForm.h"
@@ -38,7 +39,6 @@ protected:
     }
     ~ReportPageDeletionTest() override
     {
-        DosFs::setFolderReadFault({});
         CurrentTargetFolder.clear();
     }
 
@@ -183,7 +183,8 @@ TEST_F(ReportPageDeletionTest, WhatCouldNotBeDeletedKeepsItsLineAndTheLinesAfter
     makeFile("C:\\T\\F\\LOCKED\\X.TXT");
     makeFile("C:\\T\\LATER.TXT");
     const QString locked = app.drives().hostPath("C:\\T\\F\\LOCKED");
-    DosFs::setFolderReadFault([locked](const QString &f) { return f == locked ? EACCES : 0; });
+    const ScopedHook unreadable(DosFs::setFolderReadFault,
+                                [locked](const QString &f) { return f == locked ? EACCES : 0; });
     putLine(rpUnMatched, "GONE.TXT", "C:\\T\\");
     putLine(rpUnMatched, "F", "C:\\T\\", 0, true);
     putLine(rpUnMatched, "LATER.TXT", "C:\\T\\");

@@ -309,25 +309,36 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
     RunActive = true;
     if (!archiveView)
         ZipControl->setZipFileName(QString());
-    QStringList entries;
+    // The lines are read before the loop: its stop polls let events through.
+    struct Doomed
+    {
+        QString name;
+        qint64 size;
+        QString date;
+    };
+    QList<Doomed> doomed;
     for (const QListWidgetItem *line : selected) {
-        const QString name = lineName(line);
-        StatusMsg(QStringLiteral("Deleting file: ") + name);
+        const TFileData *record = FileEntryRecord(line);
+        doomed.append({lineName(line), record ? record->Size : 0,
+                       record ? LocaleFormats::current().dateTimeToStr(
+                                    DosFs::dosToDateTime(record->Time))
+                              : QString()});
+    }
+    QStringList entries;
+    for (const Doomed &file : doomed) {
+        StatusMsg(QStringLiteral("Deleting file: ") + file.name);
         if (CheckForStop() > 0)
             break;
         if (archiveView) {
-            entries << name;
+            entries << file.name;
             continue;
         }
-        const TFileData *record = FileEntryRecord(line);
-        if (!DeleteFileEntry(folder + name)) {
-            ShowErrorMessage(paddedLabel("Could not Delete File:") + folder + name, ecMessage);
+        if (!DeleteFileEntry(folder + file.name)) {
+            ShowErrorMessage(paddedLabel("Could not Delete File:") + folder + file.name,
+                             ecMessage);
             continue;
         }
-        AddReportItem(name, folder, QString::number(record ? record->Size : 0),
-                      record ? LocaleFormats::current().dateTimeToStr(
-                                   DosFs::dosToDateTime(record->Time))
-                             : QString(),
+        AddReportItem(file.name, folder, QString::number(file.size), file.date,
                       QStringLiteral("File Deleted"), rpDeletions);
     }
     if (archiveView && !entries.isEmpty())

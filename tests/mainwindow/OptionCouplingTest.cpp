@@ -225,6 +225,13 @@ TEST_F(OptionCoupling, UpdateBatchItemFollowsExactlyTheOptionsABatchItemCarries)
         {"Delete Unmatched", [this] {
              SetDeleteUnmatchedWithoutNotice(!form->DeleteUnmatched->isChecked(), 0);
          }, true},
+        {"exclusion text", [this] { form->ExcludeString->setEditText("BAK"); }, true},
+        {"date mode", [this] { form->UseDatesFromTo->setChecked(true); }, true},
+        {"from date", [this] { form->UseDateFrom->setText(form->UseDateTo->text()); }, true},
+        {"days", [this] { form->PastDaysCount->setText("9"); }, true},
+        {"Use Log File", [this] { form->UseLogFileCheck->toggle(); }, true},
+        {"log overwrite", [this] { form->ReportLogOverwrite->toggle(); }, true},
+        {"log name", [this] { form->LogFileName->setText("OTHER.LOG"); }, true},
         {"include masks", [this] { form->IncludeString->setEditText("*.DOC"); }, false},
         {"Use Report Form", [this] { form->UseReportForm->toggle(); }, false},
         {"List UnMatched", [this] { form->ListUnMatchedFiles->toggle(); }, false},

@@ -7,6 +7,7 @@
 #include "platform/widgets/DirectoryListBox.h"
 #include "support/FileBuilder.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,15 +179,26 @@ TEST_F(TabsAndMenus, PopUpMenusOffShowNothingOnARightClick)
 {
     for (QListWidget *list : {static_cast<QListWidget *>(form->SourceFileList),
                               static_cast<QListWidget *>(form->DirectoryListBox2)}) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        QSignalSpy asked(list, &QWidget::customContextMenuRequested);
-        for (bool enabled : {false, true}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        for (bool enabled : {false, true, false}) {
             if (form->EnablePopUpMenus1->isChecked() != enabled)
                 form->EnablePopUpMenus1->trigger();
-            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                         list->viewport()->mapToGlobal(QPoint(5, 5)));
-            QCoreApplication::sendEvent(list->viewport(), &rightClick);
-            EXPECT_EQ(asked.count(), enabled ? 1 : 0) << list->objectName().toStdString();
+            if (list->count() > 0)
+                list->setCurrentRow(0);
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+            QWidget *popup = QApplication::activePopupWidget();
+            EXPECT_EQ(popup != nullptr, enabled);
+            if (popup)
+                popup->close();
+            // Nor does the keyboard's menu key or any other way of asking for a context menu.
+            QContextMenuEvent ask(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  list->viewport()->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(list->viewport(), &ask);
+            if (!enabled) {
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            } else if (QApplication::activePopupWidget()) {
+                QApplication::activePopupWidget()->close();
+            }
         }
     }
 }

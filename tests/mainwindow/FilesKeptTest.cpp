@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -359,8 +360,13 @@ TEST_F(FilesKept, SourceEntriesPassedOverKeepTheirTargets)
 // Permissions do not bind root, so the run is made as the unprivileged user nobody.
 TEST_F(FilesKept, ASourceFolderThatCannotBeEnteredKeepsItsTargetTree)
 {
-    if (::getpwnam("nobody") == nullptr)
-        GTEST_SKIP() << "there is no user nobody to run as";
+    // Without root the bits bind the test's own user already.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot
+        && (::getpwnam("nobody") == nullptr || QStandardPaths::findExecutable("setpriv").isEmpty())) {
+        std::printf("skipped: no user nobody, or no setpriv, to run as\n");
+        GTEST_SKIP() << "no user nobody, or no setpriv, to run as";
+    }
     run.writeSettings(kReplicate, kListUnmatched);
     writeTestFile(home("src/keep.txt"), "k");
     writeTestFile(home("src/locked/f.txt"), "f");
@@ -371,7 +377,8 @@ TEST_F(FilesKept, ASourceFolderThatCannotBeEnteredKeepsItsTargetTree)
     ASSERT_EQ(::chmod(QFile::encodeName(home("src/locked")).constData(), 0644), 0);
 
     const UnattendedRun::Result result =
-        run.run({home("src"), home("dst"), "AUTORUN", "MIN"}, {}, QStringLiteral("nobody"));
+        run.run({home("src"), home("dst"), "AUTORUN", "MIN"}, {},
+                asRoot ? QStringLiteral("nobody") : QString());
     ::chmod(QFile::encodeName(home("src/locked")).constData(), 0755);
     EXPECT_EQ(result.exitCode, 3) << result.standardError.toStdString()
                                   << run.errorLog().toStdString();

@@ -1,6 +1,8 @@
 // Creating the target folders of a run and removing those it left empty.
 #include "engine/TargetFolders.h"
 
+#include "engine/RunFailures.h"
+
 #include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/DosFileOps.h"
@@ -30,6 +32,8 @@ void reportMissingFolder(const QString &path)
     AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Could not create/goto folder: "),
                                               path), rpMessages);
     WriteLog(QStringLiteral("Could not create/goto folder: ") + path, lcAppError);
+    // The files chosen for it cannot be copied.
+    NoteRunFailure();
 }
 
 } // namespace
@@ -71,6 +75,7 @@ bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender,
         }
     } catch (const std::exception &) {
         WriteLog(QStringLiteral("Could not create folder: ") + folder, lcAppError);
+        NoteRunFailure();
         return false;
     }
 

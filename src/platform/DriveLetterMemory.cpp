@@ -1,5 +1,7 @@
 #include "platform/DriveLetterMemory.h"
 
+#include "platform/HostFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +22,12 @@ DriveLetterMemory::DriveLetterMemory(QChar first, QChar last)
 DriveLetterMemory DriveLetterMemory::load(const QString &file, QChar first, QChar last)
 {
     DriveLetterMemory memory(first, last);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    int error = 0;
+    // Only a regular file: a FIFO in its place would hang every start.
+    if (!DosFs::Host::readRegularFile(file, &bytes, &error))
         return memory;
-    const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (line.size() < 3 || line.at(1) != QLatin1Char('='))
             continue;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace DosFs::Host {
@@ -126,3 +128,33 @@ bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus
 }
 
 } // namespace DosFs::Host
+
+bool DosFs::Host::readRegularFile(const QString &hostPath, QByteArray *bytes, int *error)
+{
+    bytes->clear();
+    const int fd = ::open(encodeName(hostPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = EINVAL;
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes->append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        *error = n < 0 ? errno : 0;
+        ::close(fd);
+        return n == 0;
+    }
+}

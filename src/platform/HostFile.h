@@ -47,4 +47,9 @@ QString fileName(const QString &hostPath);
 
 bool ownerMayWrite(mode_t mode);
 
+// Reads a whole file that is a regular one (also through a link). A FIFO, a device or a
+// folder in its place is refused without blocking: reading a FIFO would hang, a link to
+// /dev/zero would fill the memory. False with the errno (EINVAL for no regular file).
+bool readRegularFile(const QString &hostPath, QByteArray *bytes, int *error);
+
 } // namespace DosFs::Host

@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/HostFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -7,9 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QSaveFile>
 
 #include <limits>
@@ -181,27 +179,14 @@ void ProfileFile::load()
         m_readError = QStringLiteral("%1 is a folder").arg(m_hostPath);
         return;
     }
-    // Opened without blocking and read only when it is a regular file: a FIFO in its place
-    // would hang start-up, and a link to a device such as /dev/zero would fill the memory.
-    const int fd = ::open(QFile::encodeName(m_hostPath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_readError = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                             : QStringLiteral("%1 is not a regular file").arg(m_hostPath);
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        m_readError = file.errorString();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_readError = file.errorString();
+    // Read only when it is a regular file: a FIFO in its place would hang start-up, and a
+    // link to a device such as /dev/zero would fill the memory.
+    QByteArray bytes;
+    int error = 0;
+    if (!DosFs::Host::readRegularFile(m_hostPath, &bytes, &error)) {
+        m_readError = error == EINVAL
+            ? QStringLiteral("%1 is not a regular file").arg(m_hostPath)
+            : QString::fromLocal8Bit(std::strerror(error));
         return;
     }
     if (m_store->ini.LoadData(encodeText(decodeText(bytes)).toStdString()) < 0)

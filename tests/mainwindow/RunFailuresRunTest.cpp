@@ -234,6 +234,16 @@ const FailureCase kFailureCases[] = {
      {"gone.txt", "top.txt"},
      false,
      "DeleteUnmatched=1\nDeleteUnmatchedWarningDelay=0\n[Report Options]\nListUnMatchedFiles=1\n"},
+    // A target folder that cannot be made keeps its files from being copied.
+    {"SubFolderNotCreated", true,
+     [](ProgramProcess &, const QString &src, const QString &dst, QString *) {
+         ProgramProcess::writeFile(src + "/sub/inner.txt", "inner", kNew);
+         return ::chmod(QFile::encodeName(dst).constData(), 0555) == 0;
+     },
+     3,
+     {"Could not create/goto folder: ", "     0 Files added."},
+     {"Could not create/goto folder: "},
+     {}},
     // A source file that cannot be opened is passed over by the access test's silent Ignore.
     {"UnreadableSourceIgnored", true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString home = QStringLiteral("/home/ann");
@@ -215,3 +217,12 @@ TEST(DriveTable, TheHostTableMapsHomeAndRoot)
 }
 
 } // namespace
+
+// A memory that is no regular file is not read: a FIFO would hang every start.
+TEST_F(DriveLetterMemoryTest, AMemoryThatIsAFifoIsNotRead)
+{
+    QDir().mkpath(QFileInfo(memoryFile()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(memoryFile()).constData(), 0600), 0);
+    const DriveTable table = start(QStringLiteral("//server/a /mnt/a cifs rw 0 0\n"));
+    EXPECT_EQ(folderOf(table, 'D'), QStringLiteral("/mnt/a"));
+}

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the main window.
 #include "mainwindow/MainSyncForm.h"
 
+#include "batch/BatchGrids.h"
 #include "engine/EngineState.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderTreeDeletion.h"
@@ -43,6 +44,7 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     copyHintsToStatusTips();
     connectHandlers();
     ConnectFilterControls();
+    ConnectBatchHandlers(*this);
     installCursorHandlers();
     qApp->installEventFilter(this);
     FormCreate();
@@ -217,12 +219,16 @@ void TMainSyncForm::FormCreate()
             TabSet2->addTab(QString::fromLatin1(caption));
     }
 
+    SetUpBatchGrids(*this);
+    NewBatchFileClick(this);
+
     SetSettingsLoading(1);
     try {
         LoadSettings(this);
     } catch (...) {
         // Nothing in the settings file may stop start-up.
     }
+    NewBatchFileClick(ClearCurrentBatch);
     SetSettingsLoading(0);
 
     FolderGauge->setValue(0);

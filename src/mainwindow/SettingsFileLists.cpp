@@ -1,5 +1,7 @@
 #include "mainwindow/SettingsFileLists.h"
 
+#include "batch/BatchListFile.h"
+#include "batch/BatchSelection.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "mainwindow/SettingsFile.h"
@@ -88,8 +90,14 @@ void LoadBatchHistory(const ProfileFile &profile, TMainSyncForm *form)
     const QStringList entries =
         BatchHistoryRead(profile.readSectionValues(SettingsSection::BatchFileList));
     fillList(form->BatchFileLoadList, entries);
-    form->BatchFileLoadList->setCurrentIndex(runGridHoldsBatch(form) ? 0
-                                                                    : entries.indexOf(QString()));
+    if (runGridHoldsBatch(form) && !entries.first().isEmpty()) {
+        // The last batch loaded for running is loaded again.
+        RunBatchFile(form->OpenBatchForSync, entries.first());
+        InitiateBatchItem(1);
+        form->BatchFileLoadList->setCurrentIndex(0);
+        return;
+    }
+    form->BatchFileLoadList->setCurrentIndex(entries.indexOf(QString()));
 }
 
 void LoadExclusionHistory(const ProfileFile &profile, TMainSyncForm *form)

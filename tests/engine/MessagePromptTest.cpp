@@ -5,6 +5,8 @@
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportPages.h"
 
+#include <QSignalBlocker>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +117,8 @@ TEST(MessagePrompt, NoTargetSpaceAsksAboutTheBatchOnlyWhileRowsFollow)
     form->RunBatchList->setChecked(true);
     ASSERT_GE(form->BatchSyncGrid->rowCount(), 2);
 
+    // Only the selected row counts here; no item is made current.
+    const QSignalBlocker blocker(form->BatchSyncGrid);
     form->BatchSyncGrid->setCurrentCell(0, 0);
     app.dialogs().expectMessage(DialogService::idYes, "Disk full error, drive: ");
     EXPECT_EQ(ShowErrorMessage("D:\\", ecNoTargetSpace), DialogService::idYes);

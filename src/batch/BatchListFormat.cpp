@@ -4,8 +4,22 @@
 
 namespace {
 
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xef\xbb\xbf");
+
+// UTF-8, else Windows-1252, each cell on its own; a byte order mark inside a cell is text.
+QString decodeCell(const QByteArray &field)
+{
+    if (!isValidUtf8(field))
+        return decodeWindows1252(field);
+    if (field.startsWith(kByteOrderMark))
+        return QChar(0xFEFF) + decodeCell(field.mid(kByteOrderMark.size()));
+    return QString::fromUtf8(field);
+}
+
 QList<QByteArray> splitLines(QByteArray bytes)
 {
+    // A DOS end-of-file mark closing the file is no text. A byte order mark stays text
+    // (zero-width), so that what is read writes back the same.
     if (bytes.endsWith('\x1a'))
         bytes.chop(1);
     QList<QByteArray> lines;
@@ -35,7 +49,7 @@ TBatchRow rowOfLine(const QByteArray &line)
         if (tab < 0)
             break;
         const QByteArray field = line.mid(start, tab - start);
-        row[column] = column == kPasswordColumn ? QString::fromLatin1(field) : decodeText(field);
+        row[column] = column == kPasswordColumn ? QString::fromLatin1(field) : decodeCell(field);
         start = tab + 1;
     }
     return row;
@@ -55,7 +69,7 @@ TBatchListContent ReadBatchList(const QByteArray &bytes)
     if (lines.isEmpty())
         return content;
     content.HasDescription = true;
-    content.Description = decodeText(lines.first());
+    content.Description = decodeCell(lines.first());
     for (qsizetype i = 1; i < lines.size(); ++i)
         content.Rows.append(rowOfLine(lines[i]));
     return content;

@@ -120,3 +120,18 @@ TEST(BatchListFormat, FindsRowsThatCannotBeWritten)
 }
 
 } // namespace
+
+namespace {
+
+// Found by the fuzz target: byte order marks are text and write back the same.
+TEST(BatchListFormat, ByteOrderMarksWriteBackTheSame)
+{
+    const QByteArray bom = "\xef\xbb\xbf";
+    const TBatchListContent content = ReadBatchList(bom + bom + "d\r\n" + bom + "1\t" + bom + "C:\\A\t");
+    const TBatchListContent again = ReadBatchList(WriteBatchList(content.Description, content.Rows));
+    EXPECT_EQ(again.Description, content.Description);
+    EXPECT_EQ(again.Rows, content.Rows);
+    EXPECT_EQ(content.Rows[0][1], QStringLiteral("\ufeffC:\\A"));
+}
+
+} // namespace

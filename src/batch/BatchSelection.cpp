@@ -141,7 +141,7 @@ void RunBatchListArming(QObject *sender)
         return;
     if (BatchArmed()) {
         InitiateBatchItem(1);
-        form.RefreshFileListings();
+        form.RelistPanesFromControl();
         EnableFilterControls(false);
         for (QWidget *widget : std::initializer_list<QWidget *>{
                  form.SyncOptReplicate, form.ReplicateFolders, form.DeleteUnmatched})

@@ -2,6 +2,7 @@
 // button's caption.
 #include "engine/RunControls.h"
 
+#include "batch/BatchSelection.h"
 #include "engine/FilterControls.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
@@ -180,18 +181,7 @@ void EnableSyncControls(bool enabled)
 
 void TMainSyncForm::RunBatchListClick(QObject *sender)
 {
-    // Arming; the deletion options call here for their captions only.
-    const bool fromDeletionOption = sender == DeleteUnmatched || sender == ReplicateFolders;
-    if (SettingsLoading() == 0 && !fromDeletionOption) {
-        if (RunBatchList->isChecked() && RunBatchList->isEnabled()) {
-            RelistPanesFromControl();
-            EnableFilterControls(false);
-            enableAll({SyncOptReplicate, ReplicateFolders, DeleteUnmatched}, false);
-        } else if (RunBatchList->isEnabled()) {
-            // A loaded batch that is not armed never deletes: each item brings its own option.
-            DeleteUnmatched->setChecked(false);
-        }
-    }
+    RunBatchListArming(sender);
     const CaptionRow row = captionRow(*this);
     if (!row.caption.isEmpty())
         SyncButton->setText(row.caption);

@@ -122,7 +122,11 @@ TBatchLoad loadFile(TMainSyncForm &form, QObject *sender, const QString &fileNam
     SelectGridRow(grid, 1);
     if (sender != form.OpenBatchFile) {
         form.RunBatchList->setEnabled(true);
-        form.RunBatchList->setChecked(true);
+        // Arming runs the box's handling also when it stayed checked from an earlier load.
+        if (form.RunBatchList->isChecked())
+            form.RunBatchListClick(form.RunBatchList);
+        else
+            form.RunBatchList->setChecked(true);
     }
     return TBatchLoad::Loaded;
 }

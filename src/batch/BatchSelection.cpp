@@ -52,12 +52,13 @@ int initiate(TMainSyncForm &form, int row)
     QTableWidget *grid = form.BatchSyncGrid;
     const QString source = GridCell(grid, row, 1);
     const QString target = GridCell(grid, row, 3);
-    if (source.isEmpty() || target.isEmpty()) {
+    // A grid without item 1 holds no batch at all: the box is disabled too.
+    if (GridCell(grid, 1, 1).isEmpty() || GridCell(grid, 1, 3).isEmpty()) {
+        form.RunBatchList->setEnabled(false);
         form.RunBatchList->setChecked(false);
         return -1;
     }
-    if (GridCell(grid, 1, 1).isEmpty() || GridCell(grid, 1, 3).isEmpty()) {
-        form.RunBatchList->setEnabled(false);
+    if (source.isEmpty() || target.isEmpty()) {
         form.RunBatchList->setChecked(false);
         return -1;
     }

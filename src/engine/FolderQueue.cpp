@@ -24,9 +24,15 @@ void TFolderQueue::append(const QString &source, const QString &target)
     m_pairs.append({source, target});
 }
 
-void TFolderQueue::appendEndOfItem()
+void TFolderQueue::appendEndOfItem(int batchRow)
 {
-    m_pairs.append({kEndOfItem, kEndOfItem});
+    m_pairs.append({kEndOfItem, kEndOfItem, batchRow});
+}
+
+void TFolderQueue::setBatchRow(qsizetype first, int batchRow)
+{
+    for (qsizetype i = std::max<qsizetype>(first, 0); i < m_pairs.size(); ++i)
+        m_pairs[i].BatchRow = batchRow;
 }
 
 TFolderPair TFolderQueue::takeFirst()

@@ -10,6 +10,7 @@ struct TFolderPair
 {
     QString Source;
     QString Target;
+    int BatchRow = 0; // the run-grid row of the batch item it belongs to; 0 in a single run
 
     bool isEndOfItem() const;
     bool operator==(const TFolderPair &) const = default;
@@ -20,7 +21,9 @@ class TFolderQueue
 {
 public:
     void append(const QString &source, const QString &target);
-    void appendEndOfItem();
+    void appendEndOfItem(int batchRow = 0);
+    // The entries from index first on belong to the batch item of the row.
+    void setBatchRow(qsizetype first, int batchRow);
     TFolderPair takeFirst();
     const TFolderPair &first() const { return m_pairs.first(); }
     bool isEmpty() const { return m_pairs.isEmpty(); }

@@ -3,6 +3,8 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ViewCompressed.h"
+#include "batch/BatchGrid.h"
+#include "batch/BatchSelection.h"
 #include "engine/EngineState.h"
 #include "engine/FileListing.h"
 #include "engine/FolderPairSync.h"
@@ -29,6 +31,7 @@
 #include "reporting/ReportItems.h"
 #include "reporting/ReportPages.h"
 
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 
@@ -42,6 +45,8 @@ const QString kTitleSuffix = QStringLiteral(": Koravine");
 
 RunOutcome g_lastOutcome = RunOutcome::Completed;
 bool g_runInProgress = false;
+// The run walks the items of the loaded batch; read once, at the start of the run.
+bool g_batchRun = false;
 
 bool isPreReport(const TMainSyncForm &form, const QObject *sender)
 {
@@ -120,6 +125,91 @@ void showArchiveViewsForRun(TMainSyncForm &form)
     // A box that was already set ran no handler: the archive is listed here.
     if (compressTarget ? !targetListed : !sourceListed)
         ShowArchiveListing(compressTarget ? kTargetSide : kSourceSide);
+}
+
+// Makes the run grid's item current; true when it answered 0. The row is selected quietly,
+// so the item is made current once, not again by the grid's click handling.
+bool makeBatchItemCurrent(TMainSyncForm &form, int row)
+{
+    {
+        const QSignalBlocker blocker(form.BatchSyncGrid);
+        SelectGridRow(form.BatchSyncGrid, row);
+    }
+    const int result = InitiateBatchItem(row);
+    if (result != -1)
+        form.RefreshFileListings();
+    // No deletion of the item may touch the folder it copies from.
+    if (result == 0)
+        SetProtectedSourceFolder(form.DirectoryListBox1->directory());
+    return result == 0;
+}
+
+// Each batch item's pairs run with that item's own options: the item of the queue's head is
+// made current. An item that cannot be made current loses its pairs, with a Messages line.
+void makeHeadItemCurrent(TMainSyncForm &form)
+{
+    while (!FolderQueue.isEmpty()) {
+        const int row = FolderQueue.first().BatchRow;
+        if (row <= 0 || makeBatchItemCurrent(form, row))
+            return;
+        ShowErrorMessage(QStringLiteral("%1item %2").arg(QStringLiteral("Batch Item Skipped:"), -26).arg(row),
+                         ecMessage);
+        NoteRunFailure();
+        while (!FolderQueue.isEmpty() && FolderQueue.first().BatchRow == row)
+            FolderQueue.takeFirst();
+    }
+}
+
+// The pairs of one batch item, queued with its row; false when a stop ended the building.
+bool queueBatchItem(TMainSyncForm &form, int row)
+{
+    const qsizetype first = FolderQueue.size();
+    if (!makeBatchItemCurrent(form, row)) {
+        // Nothing of it runs, so it has no deletion step either.
+        NoteRunFailure();
+        return true;
+    }
+    form.StatusMsg(QStringLiteral("Working....."));
+    // "Create Sub-Folder" works as in a single run, with or without "Include Sub-Folders".
+    const QString target = GotoTargetSubFolder(GridCell(form.BatchSyncGrid, row, 3));
+    if (target.isEmpty()) {
+        NoteRunFailure();
+        return true;
+    }
+    const QString source = form.DirectoryListBox1->directory();
+    bool stopped = false;
+    if (form.IncludeSubFolderOption->isChecked()) {
+        stopped = AddSubFolderPairs(source, target, [&form] {
+                      addToCount(form.PreFolderCount, 1);
+                      showProgressTitle(form.PreFolderCount->text());
+                  }) < 0;
+    } else {
+        FolderQueue.append(source, target);
+    }
+    addToCount(form.PreFolderCount, 1);
+    showProgressTitle(form.PreFolderCount->text());
+    FolderQueue.setBatchRow(first, row);
+    FolderQueue.appendEndOfItem(row);
+    return !stopped && CheckForStop() <= 0;
+}
+
+void queueBatchItems(TMainSyncForm &form)
+{
+    const QTableWidget *grid = form.BatchSyncGrid;
+    for (int row = 1; row <= GridLastRow(grid) && CheckForStop() <= 0; ++row) {
+        // Rows without both folders hold no item.
+        if (GridCell(grid, row, 1).isEmpty() || GridCell(grid, row, 3).isEmpty())
+            continue;
+        if (!queueBatchItem(form, row))
+            return;
+    }
+}
+
+// The item's unmatched lines are collected from here on; its deletion acts on them alone.
+void startItemLines()
+{
+    if (g_batchRun)
+        NoteUnmatchedLinesBeforeItem();
 }
 
 // Going into target\<source name>; false when the run can do no pair.
@@ -348,7 +438,9 @@ void BuildFolderQueue(QObject *)
     const QString source = form.DirectoryListBox1->directory();
     const QString target = form.DirectoryListBox2->directory();
     try {
-        if (form.IncludeSubFolderOption->isChecked()) {
+        if (g_batchRun) {
+            queueBatchItems(form);
+        } else if (form.IncludeSubFolderOption->isChecked()) {
             const int below = AddSubFolderPairs(source, target, [&form] {
                 addToCount(form.PreFolderCount, 1);
                 showProgressTitle(form.PreFolderCount->text());
@@ -380,7 +472,9 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     // The target folder of the item as the user chose it; what lies below it the run names.
     QString targetRoot = FolderQueue.first().Target;
     TargetsSeen targetsSeen;
-    CollectUnmatchedFolders(targetRoot, FolderQueue.first().Source);
+    startItemLines();
+    if (!FolderQueue.first().isEndOfItem())
+        CollectUnmatchedFolders(targetRoot, FolderQueue.first().Source);
     while (!FolderQueue.isEmpty()) {
         if (CheckForStop() > 0) {
             FolderQueue.clear();
@@ -389,15 +483,21 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
         const TFolderPair pair = FolderQueue.takeFirst();
         if (pair.isEndOfItem()) {
             RunActive = false;
-            // Cancel in the deletion countdown ends the run.
-            if (!DeleteUnmatchedItems(sender))
+            // Cancel in the deletion countdown ends the run: no later item runs, and the run
+            // says it was stopped.
+            if (!DeleteUnmatchedItems(sender)) {
+                FolderQueue.clear();
+                StopLevel = slConfirmed;
                 return cpAbort;
+            }
             RemoveCreatedFolders();
+            makeHeadItemCurrent(form);
             RunActive = true;
+            startItemLines();
             if (!FolderQueue.isEmpty())
                 targetRoot = FolderQueue.first().Target;
             targetsSeen = {};
-            if (FolderQueue.size() > 1)
+            if (!FolderQueue.isEmpty() && !FolderQueue.first().isEndOfItem())
                 CollectUnmatchedFolders(targetRoot, FolderQueue.first().Source);
             continue;
         }
@@ -420,12 +520,17 @@ TCopyResult TMainSyncForm::SyncDirectories(QObject *sender)
         result = cpAbort;
     }
     RunActive = false;
-    if (result == cpOk) {
+    if (g_batchRun) {
+        // Each item deleted its own unmatched items at its end; item 1 is current again.
+        ForgetUnmatchedLinesBeforeItem();
+        makeBatchItemCurrent(*this, 1);
+    } else if (result == cpOk) {
         // Cancel in the countdown leaves the deletions the options asked for undone.
         if (!DeleteUnmatchedItems(sender))
             result = cpAbort;
-    } else if (ListUnMatchedFiles->isChecked())
+    } else if (ListUnMatchedFiles->isChecked()) {
         ReportForm1->pages()->model(rpUnMatched)->clear();
+    }
     return result;
 }
 
@@ -464,6 +569,7 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     const QString firstSource = DirectoryListBox1->directory();
     const bool sorted = SourceFileList->isSortingEnabled();
     setSorting(*this, false);
+    g_batchRun = RunBatchList->isChecked();
     EnableSyncControls(false);
     StartTimingEvent();
     ClearDeltaButtonClick();
@@ -491,7 +597,8 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     bool started = false;
     QString secondSource = DirectoryListBox1->directory();
     QString keptTarget = DirectoryListBox2->directory();
-    if (enterSubFolder(*this, sender)) {
+    // A batch item goes into its own sub-folder as its pairs are queued.
+    if (g_batchRun || enterSubFolder(*this, sender)) {
         started = true;
         setTopTabs(TabSet1, true);
         showArchiveViewsForRun(*this);
@@ -502,6 +609,9 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
         BuildFolderQueue(sender);
         DisplayMessages->setChecked(displayMessages);
 
+        // The first item's pairs run with its own folders and options.
+        if (g_batchRun)
+            makeHeadItemCurrent(*this);
         secondSource = DirectoryListBox1->directory();
         keptTarget = DirectoryListBox2->directory();
         try {

@@ -1,5 +1,11 @@
 #include "engine/UnmatchedDeletion.h"
 
+#include <QHash>
+#include <QItemSelection>
+#include <QListView>
+
+#include <optional>
+
 #include "engine/EngineState.h"
 #include "engine/FileDelTimer.h"
 #include "engine/FolderTreeDeletionGuard.h"
@@ -88,6 +94,39 @@ void collectBelow(const QString &folder, const QString &source)
     }
 }
 
+std::optional<QHash<QString, int>> g_linesBeforeItem;
+
+QString lineKey(const TReportLine &line)
+{
+    return line.Folder + QLatin1Char('\x1f') + line.Name + (line.IsFolder ? QStringLiteral("/") : QString());
+}
+
+// The rows of the page that the current item collected: all of them outside a batch run.
+QList<int> itemRows(const ReportPageModel *page)
+{
+    QList<int> rows;
+    QHash<QString, int> before = g_linesBeforeItem ? *g_linesBeforeItem : QHash<QString, int>();
+    for (qsizetype row = 0; row < page->lineCount(); ++row) {
+        auto it = before.find(lineKey(page->line(row)));
+        if (it != before.end() && it.value() > 0) {
+            --it.value();
+            continue;
+        }
+        rows.append(int(row));
+    }
+    return rows;
+}
+
+void selectRows(QListView *list, const QList<int> &rows)
+{
+    QItemSelection selection;
+    for (int row : rows) {
+        const QModelIndex index = list->model()->index(row, 0);
+        selection.select(index, index);
+    }
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
 bool unmatchedDeletionWanted(const TMainSyncForm *form, QObject *sender)
 {
     if (!ReportForm1 || ReportForm1->pages()->model(rpUnMatched)->lineCount() == 0)
@@ -115,6 +154,10 @@ bool DeleteUnmatchedItems(QObject *sender)
     TMainSyncForm *form = MainSyncForm;
     if (!form || !unmatchedDeletionWanted(form, sender))
         return true;
+    // An item that collected no line deletes nothing.
+    const QList<int> rows = itemRows(ReportForm1->pages()->model(rpUnMatched));
+    if (rows.isEmpty())
+        return true;
 
     // The report window's commands refuse to act while a run is active.
     const bool wasActive = RunActive;
@@ -128,7 +171,10 @@ bool DeleteUnmatchedItems(QObject *sender)
     }
 
     ReportForm1->TabbedNotebook1->setCurrentIndex(rpUnMatched);
-    ReportForm1->SelectAll1Click(sender);
+    if (g_linesBeforeItem)
+        selectRows(ReportForm1->GetActiveReportList(rpUnMatched), rows);
+    else
+        ReportForm1->SelectAll1Click(sender);
     ReportForm1->Delete1Click(sender);
 
     // Read the target's folder tree again.
@@ -136,4 +182,20 @@ bool DeleteUnmatchedItems(QObject *sender)
     if (!target.isEmpty())
         form->DirectoryListBox2->setDirectory(target.left(1) + QStringLiteral(":\\"));
     return true;
+}
+
+void NoteUnmatchedLinesBeforeItem()
+{
+    QHash<QString, int> lines;
+    if (ReportForm1) {
+        const ReportPageModel *page = ReportForm1->pages()->model(rpUnMatched);
+        for (qsizetype row = 0; row < page->lineCount(); ++row)
+            ++lines[lineKey(page->line(row))];
+    }
+    g_linesBeforeItem = std::move(lines);
+}
+
+void ForgetUnmatchedLinesBeforeItem()
+{
+    g_linesBeforeItem.reset();
 }

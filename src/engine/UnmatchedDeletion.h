@@ -20,3 +20,9 @@ void CollectUnmatchedFolders(const QString &folder, const QString &sourceFolder 
 // PreReportButton) deletes nothing. RunActive is clear while the report window works and as
 // the caller had it afterwards.
 bool DeleteUnmatchedItems(QObject *sender);
+
+// In a batch run each item deletes only the unmatched lines collected while it ran: the lines
+// on the page when it starts are noted, and its deletion leaves them alone (the page still
+// shows them). Forgotten again at the end of the run.
+void NoteUnmatchedLinesBeforeItem();
+void ForgetUnmatchedLinesBeforeItem();

@@ -1,6 +1,8 @@
 // The command line, handled once after the event loop has started.
 #include "mainwindow/AppArguments.h"
 
+#include "batch/BatchListFile.h"
+#include "batch/BatchSelection.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/DelayTimer.h"
@@ -13,6 +15,7 @@
 #include "platform/DosFileOps.h"
 #include "platform/DosPath.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramFolders.h"
 #include "platform/widgets/DirectoryListBox.h"
 #include "reporting/LogWriter.h"
 
@@ -91,6 +94,21 @@ void prepareUnattendedWindow(TMainSyncForm &form, bool minimized)
     form.ShowOptionsButtonClick();
     if (!minimized)
         form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+}
+
+// Loads the list into the run grid and makes item 1 current, prompts answered by their
+// defaults.
+TBatchLoad loadBatchForRunning(TMainSyncForm &form, const QString &batchFile)
+{
+    const bool displayMessages = form.DisplayMessages->isChecked();
+    form.DisplayMessages->setChecked(false);
+    const TBatchLoad load = RunBatchFile(form.OpenBatchForSync, batchFile);
+    InitiateBatchItem(1);
+    form.DisplayMessages->setChecked(displayMessages);
+    if (form.BatchFileLoadList->count() > 0)
+        form.BatchFileLoadList->setCurrentIndex(0);
+    form.EditBatch->setEnabled(true);
+    return load;
 }
 
 int exitCodeOf(RunOutcome outcome)
@@ -172,18 +190,18 @@ void TMainSyncForm::CheckForAppArguments(QObject *sender)
     const QString first = parameters[1];
     QString source;
     QString target;
+    QString batchFile;
     if (IsBatchListParameter(first)) {
-        if (autoRun)
-            refuseUnattendedRun(QStringLiteral("Cannot load batch list file: ") + first);
-        return;
-    }
-    if (!first.contains(QLatin1String(":\\")) || !DosFs::directoryExists(first)) {
+        // A name without a drive is looked for in the program's folder.
+        batchFile = first.contains(QLatin1String(":\\")) ? first : DosFs::programFolder() + first;
+    } else if (!first.contains(QLatin1String(":\\")) || !DosFs::directoryExists(first)) {
         if (autoRun)
             refuseUnattendedRun(QStringLiteral("Source folder not found: ") + first);
         return;
     }
-    source = first;
-    if (parameters.size() > 2) {
+    if (batchFile.isEmpty())
+        source = first;
+    if (batchFile.isEmpty() && parameters.size() > 2) {
         const QString second = parameters[2];
         if (second.contains(QLatin1Char(':')) && DosFs::directoryExists(second)) {
             target = second;
@@ -193,17 +211,34 @@ void TMainSyncForm::CheckForAppArguments(QObject *sender)
             return;
         }
     }
-    if (autoRun && target.isEmpty()) {
+    if (autoRun && batchFile.isEmpty() && target.isEmpty()) {
         // The target list would show the current folder: from a scheduler, the home folder.
         refuseUnattendedRun(QStringLiteral("No target folder given for: ") + source);
         return;
     }
 
     auto applyFolders = [&] {
-        SetFolderIfExists(source, DirectoryListBox1);
+        if (!source.isEmpty())
+            SetFolderIfExists(source, DirectoryListBox1);
         if (!target.isEmpty())
             SetFolderIfExists(target, DirectoryListBox2);
     };
+    if (!batchFile.isEmpty()) {
+        const TBatchLoad load = loadBatchForRunning(*this, batchFile);
+        // An unattended batch that cannot be armed never runs the pair the panes show.
+        if (autoRun && load != TBatchLoad::Loaded) {
+            refuseUnattendedRun((load == TBatchLoad::NotFound
+                                     ? QStringLiteral("Batch list file not found: ")
+                                     : QStringLiteral("Batch list file not readable: "))
+                                + batchFile);
+            return;
+        }
+        if (autoRun && !BatchArmed()) {
+            refuseUnattendedRun(QStringLiteral("Batch list file holds no item in row 1: ")
+                                + batchFile);
+            return;
+        }
+    }
     applyFolders();
     StatusMsg(QStringLiteral("Ready"));
 

@@ -80,7 +80,9 @@ void applyCell(const TOptionEntry &entry, TMainSyncForm &form, const QString &ce
         SetOptionControl(entry, form, cell.isEmpty() ? OptionDefault(entry) : QVariant(cell.toInt()));
         return;
     }
-    SetOptionControl(entry, form, cell);
+    // An empty count is no limit the filters could read: it takes the loader's default.
+    const bool count = entry.kind == TOptionKind::DaysText || entry.kind == TOptionKind::SizeText;
+    SetOptionControl(entry, form, count && cell.isEmpty() ? OptionDefault(entry) : QVariant(cell));
 }
 
 void applyColumn(int column, TMainSyncForm &form, const TBatchRow &row)

@@ -1,0 +1,105 @@
+#include "support/app/AppWindows.h"
+
+#include "batch/BatchGrid.h"
+#include "batch/BatchListFile.h"
+#include "batch/BatchListFormat.h"
+#include "batch/BatchSelection.h"
+#include "mainwindow/MainSyncForm.h"
+#include "mainwindow/SettingsFile.h"
+#include "mainwindow/StartupState.h"
+#include "platform/widgets/DirectoryListBox.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray itemLine(const QString &source, const QString &target, const QString &include)
+{
+    QStringList cells(kBatchColumns);
+    cells[0] = "1";
+    cells[1] = source;
+    cells[3] = target;
+    cells[13] = include;
+    QByteArray line;
+    for (const QString &cell : cells)
+        line += cell.toUtf8() + '\t';
+    return line + "\r\n";
+}
+
+class BatchPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form->DisplayMessages->setChecked(false);
+        for (const char *folder : {"C:\\SRC", "D:\\DST"})
+            QDir().mkpath(app.drives().hostPath(folder));
+        QFile file(app.drives().hostPath("C:\\KORAVINE\\RUN.SNC"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Run list\r\n" + itemLine("C:\\SRC", "D:\\DST", "*.DOC"));
+        file.close();
+        ASSERT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\RUN.SNC"), TBatchLoad::Loaded);
+        ASSERT_TRUE(BatchArmed());
+        ASSERT_EQ(form->IncludeString->currentText(), "*.DOC");
+    }
+
+    AppWindows app;
+    TMainSyncForm *form = MainSyncForm;
+};
+
+TEST_F(BatchPages, EditMovesTheListToTheBuildPage)
+{
+    EditBatchClick();
+    EXPECT_EQ(form->TabSet1->currentIndex(), 2);
+    EXPECT_EQ(GridCell(form->BuildBatchGrid, 1, 1), "C:\\SRC");
+    EXPECT_EQ(form->OpenBatchFileEdit->text(), "RUN.SNC");
+    EXPECT_EQ(form->DescriptionEdit->text(), "Run list");
+    EXPECT_TRUE(GridCell(form->BatchSyncGrid, 1, 1).isEmpty());
+    EXPECT_FALSE(form->RunBatchList->isChecked());
+    EXPECT_FALSE(form->RunBatchList->isEnabled());
+    EXPECT_FALSE(form->EditBatch->isEnabled());
+    EXPECT_TRUE(form->IncludeString->isEnabled());
+    EXPECT_TRUE(form->DeleteUnmatched->isEnabled());
+}
+
+TEST_F(BatchPages, ClearUnloadsAndReloadsTheSavedOptions)
+{
+    ClearCurrentBatchClick();
+    EXPECT_TRUE(GridCell(form->BatchSyncGrid, 1, 1).isEmpty());
+    EXPECT_FALSE(form->RunBatchList->isChecked());
+    EXPECT_EQ(form->CurrentBatchFile->text(), "None");
+    // No settings file: the loader's defaults are back.
+    EXPECT_EQ(form->IncludeString->currentText(), "*.*");
+}
+
+TEST_F(BatchPages, LoadingDefaultSettingsReloadsTheLastBatch)
+{
+    ASSERT_TRUE(SaveSettings());
+    form->IncludeString->setCurrentText("*.XYZ");
+    SetSettingsLoading(2);
+    LoadSettings(form->LoadDefaultSettings1);
+    SetSettingsLoading(0);
+    EXPECT_EQ(GridCell(form->BatchSyncGrid, 1, 1), "C:\\SRC");
+    EXPECT_EQ(form->BatchFileLoadList->currentText(), "C:\\KORAVINE\\RUN.SNC");
+    EXPECT_EQ(form->DirectoryListBox1->directory(), "C:\\SRC");
+}
+
+TEST_F(BatchPages, TheDeleteKeyInTheRecentListUnloads)
+{
+    ASSERT_EQ(form->BatchFileLoadList->currentIndex(), 0);
+    BatchFileLoadListKeyDown(Qt::Key_Delete);
+    EXPECT_EQ(form->BatchFileLoadList->findText("C:\\KORAVINE\\RUN.SNC"), -1);
+    EXPECT_TRUE(GridCell(form->BatchSyncGrid, 1, 1).isEmpty());
+    EXPECT_FALSE(form->RunBatchList->isChecked());
+}
+
+TEST_F(BatchPages, AClickOnAFileListDisarms)
+{
+    form->SourceFileList->clicked(form->SourceFileList->model()->index(0, 0));
+    EXPECT_FALSE(form->RunBatchList->isChecked());
+}
+
+} // namespace

@@ -33,9 +33,12 @@ void SetGridRowCount(QTableWidget *grid, int rowsWithHeader)
     const int height = grid->horizontalHeader()->height();
     const int before = grid->rowCount();
     grid->setRowCount(rows);
-    // A row added takes the header row's height.
-    for (int row = before; row < rows; ++row)
+    // A row added takes the header row's height; its grip (where the build grid's rows are
+    // dragged) shows no number, column 0 holds it.
+    for (int row = before; row < rows; ++row) {
         grid->setRowHeight(row, height);
+        grid->setVerticalHeaderItem(row, new QTableWidgetItem(QString()));
+    }
 }
 
 int GridSelectedRow(const QTableWidget *grid)

@@ -154,9 +154,9 @@ void RunBatchListArming(QObject *sender)
 
 void ConnectBatchSelectionHandlers(TMainSyncForm &form)
 {
-    // A click on a file list or a main folder list disarms a batch.
-    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
-             form.SourceFileList, form.TargetFileList, form.DirectoryListBox1,
-             form.DirectoryListBox2})
+    // A click on a file list disarms a batch (the folder lists' clicks, the swap and the
+    // "Build Batch Lists" tab do so in their own handlers).
+    for (QAbstractItemView *view :
+         std::initializer_list<QAbstractItemView *>{form.SourceFileList, form.TargetFileList})
         QObject::connect(view, &QAbstractItemView::clicked, &form, [] { ResetBatchToggle(); });
 }

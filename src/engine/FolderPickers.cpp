@@ -3,6 +3,7 @@
 // "Swap Source and Target" and "Sort File Lists".
 #include "mainwindow/MainSyncForm.h"
 
+#include "batch/BatchSelection.h"
 #include "engine/EngineState.h"
 #include "engine/FileListingEntries.h"
 #include "engine/MessagePrompt.h"
@@ -196,6 +197,7 @@ void TMainSyncForm::DirectoryListBox1Change(QObject *sender)
 
 void TMainSyncForm::DirectoryListBox1Click()
 {
+    ResetBatchToggle();
     if (SourceDriveBox->currentText().isEmpty())
         SourceDriveBox->setDrive(QLatin1Char('C'));
     if (!OperationRunning())
@@ -204,6 +206,7 @@ void TMainSyncForm::DirectoryListBox1Click()
 
 void TMainSyncForm::DirectoryListBox2Click()
 {
+    ResetBatchToggle();
     if (TargetDriveBox->currentText().isEmpty())
         TargetDriveBox->setDrive(QLatin1Char('C'));
     if (!OperationRunning())
@@ -315,6 +318,7 @@ void TMainSyncForm::SwapSourceandTarget1Click()
 {
     if (!PanesMayBeListed())
         return;
+    ResetBatchToggle();
     FreeFileEntries(SourceFileList);
     FreeFileEntries(TargetFileList);
     if (TabSet1->currentIndex() == 2) {

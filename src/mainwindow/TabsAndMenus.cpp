@@ -1,5 +1,6 @@
 // The two tab strips with their pages, the View and Options menus, and the expand and collapse
 // of the options area.
+#include "batch/BatchSelection.h"
 #include "mainwindow/MainSyncForm.h"
 
 #include "platform/DosNameFold.h"
@@ -120,7 +121,7 @@ void TMainSyncForm::TabSet1Change(int newIndex)
             BatchTDirectoryList->setDirectory(DirectoryListBox2->directory());
         }
         SortFileLists1->setEnabled(false);
-        RunBatchList->setChecked(false);
+        ResetBatchToggle();
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "support/app/AppWindows.h"
+#include "BatchTestSupport.h"
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchGrids.h"
@@ -70,15 +71,6 @@ protected:
         for (int column = 0; column < cells.size(); ++column)
             r[column] = cells[column];
         SetGridRow(form->BuildBatchGrid, row, r);
-    }
-
-    QStringList messages()
-    {
-        QStringList texts;
-        const ReportPageModel *model = ReportForm1->pages()->model(rpMessages);
-        for (qsizetype row = 0; row < model->lineCount(); ++row)
-            texts << model->line(row).Text;
-        return texts;
     }
 
     AppWindows app;
@@ -220,13 +212,13 @@ TEST_F(BatchItems, ARowThatFailsTheCheckAppliesNothing)
         cells[13] = "*.NEW";
         cells[column] = "x";
         setRow(2, cells);
-        const qsizetype before = messages().size();
+        const qsizetype before = MessageLines().size();
         EXPECT_FALSE(LoadBatchRowSettings(form->BuildBatchGrid, 2)) << column;
         EXPECT_TRUE(form->CheckArchive->isChecked());
         EXPECT_EQ(form->IncludeString->currentText(), "*.KEEP");
-        ASSERT_EQ(messages().size(), before + 1);
-        EXPECT_TRUE(messages().last().contains(QStringLiteral("item 2, column %1").arg(column)))
-            << messages().last().toStdString();
+        ASSERT_EQ(MessageLines().size(), before + 1);
+        EXPECT_TRUE(MessageLines().last().contains(QStringLiteral("item 2, column %1").arg(column)))
+            << MessageLines().last().toStdString();
     }
 }
 

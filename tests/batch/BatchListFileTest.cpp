@@ -1,4 +1,5 @@
 #include "support/app/AppWindows.h"
+#include "BatchTestSupport.h"
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchGrids.h"
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray itemLine(const QStringList &cells)
-{
-    QByteArray bytes;
-    for (int column = 0; column < kBatchColumns; ++column)
-        bytes += (column < cells.size() ? cells[column].toUtf8() : QByteArray()) + '\t';
-    return bytes + "\r\n";
-}
 
 class BatchListFile : public ::testing::Test
 {
@@ -52,15 +45,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QStringList messages()
-    {
-        QStringList texts;
-        const ReportPageModel *model = ReportForm1->pages()->model(rpMessages);
-        for (qsizetype row = 0; row < model->lineCount(); ++row)
-            texts << model->line(row).Text;
-        return texts;
-    }
-
     void buildItem(int row, const QString &source, const QString &target)
     {
         SetGridCell(form->BuildBatchGrid, row, 0, QString::number(row));
@@ -76,7 +60,7 @@ TEST_F(BatchListFile, LoadsForRunningAndArms)
 {
     QByteArray bytes = "Nightly\r\n";
     for (int i = 1; i <= 5; ++i)
-        bytes += itemLine({QString::number(i), "C:\\SRC", "", "D:\\DST"});
+        bytes += BatchItemLine({QString::number(i), "C:\\SRC", "", "D:\\DST"});
     write("C:\\KORAVINE\\X.SNC", bytes);
     EXPECT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\X.SNC"), TBatchLoad::Loaded);
     EXPECT_EQ(GridRowCount(form->BatchSyncGrid), 7);
@@ -98,7 +82,7 @@ TEST_F(BatchListFile, LoadsForRunningAndArms)
 
 TEST_F(BatchListFile, AnUnreadableListArmsNothing)
 {
-    write("C:\\KORAVINE\\X.SNC", "d\r\n" + itemLine({"1", "C:\\SRC", "", "D:\\DST"}));
+    write("C:\\KORAVINE\\X.SNC", "d\r\n" + BatchItemLine({"1", "C:\\SRC", "", "D:\\DST"}));
     EXPECT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\X.SNC"), TBatchLoad::Loaded);
     ASSERT_TRUE(form->RunBatchList->isChecked());
     if (geteuid() == 0) {
@@ -109,14 +93,14 @@ TEST_F(BatchListFile, AnUnreadableListArmsNothing)
     EXPECT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\X.SNC"), TBatchLoad::Unreadable);
     EXPECT_FALSE(form->RunBatchList->isChecked());
     EXPECT_TRUE(GridCell(form->BatchSyncGrid, 1, 1).isEmpty());
-    EXPECT_TRUE(messages().last().startsWith("Batch File Not Accessible:C:\\KORAVINE\\X.SNC"));
+    EXPECT_TRUE(MessageLines().last().startsWith("Batch File Not Accessible:C:\\KORAVINE\\X.SNC"));
 }
 
 TEST_F(BatchListFile, AMissingListChangesNothing)
 {
     EXPECT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\NONE.SNC"), TBatchLoad::NotFound);
     EXPECT_FALSE(form->RunBatchList->isEnabled());
-    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(MessageLines().isEmpty());
 }
 
 TEST_F(BatchListFile, SavesWholeAndRefusesWhatTheFileCannotCarry)
@@ -130,7 +114,7 @@ TEST_F(BatchListFile, SavesWholeAndRefusesWhatTheFileCannotCarry)
     SaveBatchFileClick();
     EXPECT_EQ(form->OpenBatchFileEdit->text(), "night.SNC");
     EXPECT_EQ(read(file), "old contents\r\n");
-    EXPECT_TRUE(messages().last().contains("row 2")) << messages().last().toStdString();
+    EXPECT_TRUE(MessageLines().last().contains("row 2")) << MessageLines().last().toStdString();
 
     // A failed write leaves the old file byte for byte.
     buildItem(2, "C:\\B", "D:\\DST");
@@ -138,8 +122,8 @@ TEST_F(BatchListFile, SavesWholeAndRefusesWhatTheFileCannotCarry)
     app.dialogs().expectSaveFile(host(file));
     SaveBatchFileClick();
     EXPECT_EQ(read(file), "old contents\r\n");
-    EXPECT_TRUE(messages().last().startsWith("Output File Not Accessible:NIGHT.SNC"))
-        << messages().last().toStdString();
+    EXPECT_TRUE(MessageLines().last().startsWith("Output File Not Accessible:NIGHT.SNC"))
+        << MessageLines().last().toStdString();
     EXPECT_TRUE(form->OpenBatchFileEdit->text().isEmpty());
     QFile::setPermissions(host(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 

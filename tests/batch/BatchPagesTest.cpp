@@ -1,4 +1,5 @@
 #include "support/app/AppWindows.h"
+#include "BatchTestSupport.h"
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchListFile.h"
@@ -16,19 +17,6 @@
 
 namespace {
 
-QByteArray itemLine(const QString &source, const QString &target, const QString &include)
-{
-    QStringList cells(kBatchColumns);
-    cells[0] = "1";
-    cells[1] = source;
-    cells[3] = target;
-    cells[13] = include;
-    QByteArray line;
-    for (const QString &cell : cells)
-        line += cell.toUtf8() + '\t';
-    return line + "\r\n";
-}
-
 class BatchPages : public ::testing::Test
 {
 protected:
@@ -39,7 +27,7 @@ protected:
             QDir().mkpath(app.drives().hostPath(folder));
         QFile file(app.drives().hostPath("C:\\KORAVINE\\RUN.SNC"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Run list\r\n" + itemLine("C:\\SRC", "D:\\DST", "*.DOC"));
+        file.write("Run list\r\n" + BatchItemLine({"1", "C:\\SRC", "", "D:\\DST", "", "", "", "", "", "", "", "", "", "*.DOC"}));
         file.close();
         ASSERT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\RUN.SNC"), TBatchLoad::Loaded);
         ASSERT_TRUE(BatchArmed());
@@ -96,10 +84,23 @@ TEST_F(BatchPages, TheDeleteKeyInTheRecentListUnloads)
     EXPECT_FALSE(form->RunBatchList->isChecked());
 }
 
-TEST_F(BatchPages, AClickOnAFileListDisarms)
+TEST_F(BatchPages, ClicksAndCommandsThatDisarm)
 {
-    form->SourceFileList->clicked(form->SourceFileList->model()->index(0, 0));
-    EXPECT_FALSE(form->RunBatchList->isChecked());
+    const std::function<void()> disarming[] = {
+        [&] { form->SourceFileList->clicked(form->SourceFileList->model()->index(0, 0)); },
+        [&] { form->TargetFileList->clicked(form->TargetFileList->model()->index(0, 0)); },
+        [&] { form->DirectoryListBox1Click(); },
+        [&] { form->DirectoryListBox2Click(); },
+        [&] { form->SwapSourceandTarget1Click(); },
+        [&] { form->TabSet1->setCurrentIndex(2); },
+    };
+    for (size_t i = 0; i < std::size(disarming); ++i) {
+        form->TabSet1->setCurrentIndex(0);
+        form->RunBatchList->setChecked(true);
+        ASSERT_TRUE(BatchArmed());
+        disarming[i]();
+        EXPECT_FALSE(form->RunBatchList->isChecked()) << "case " << i;
+    }
 }
 
 } // namespace

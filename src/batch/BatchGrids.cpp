@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/DosFileOps.h"
 #include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/Tag.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,8 +18,6 @@
 #include <QSignalBlocker>
 
 #include <cmath>
-
-TListSide DirPopUpMenu1Side = lsSource;
 
 namespace {
 
@@ -93,8 +92,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            DirPopUpMenu1Side = m_side;
+        // The folder pop-up menu's commands act on this side.
+        if (event->type() == QEvent::MouseButtonRelease && MainSyncForm->DirPopUpMenu1)
+            SetTag(MainSyncForm->DirPopUpMenu1, m_side);
         return QObject::eventFilter(watched, event);
     }
 

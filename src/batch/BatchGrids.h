@@ -32,6 +32,3 @@ void BuildBatchGridClick(QObject *sender);
 void ConfigureBatchItem(int row);
 // True while the build grid is in cell-edit mode.
 bool BuildBatchGridEditing();
-
-// The side the folder pop-up menu's commands act on, set by a mouse-up on a batch folder list.
-extern TListSide DirPopUpMenu1Side;

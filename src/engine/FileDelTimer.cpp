@@ -1,5 +1,7 @@
 #include "engine/FileDelTimer.h"
 
+#include "engine/UnmatchedDeletion.h"
+
 #include "mainwindow/MainSyncForm.h"
 #include "platform/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
@@ -48,9 +50,8 @@ void TFileDelTimer::FormShow()
         ManualDeleteUnMatched->setEnabled(!MainSyncForm->RunBatchList->isChecked());
         Label4->setText(QString::number(Tag(MainSyncForm->ReplicateFolders)));
     }
-    const qsizetype unmatched =
-        ReportForm1 ? ReportForm1->pages()->model(rpUnMatched)->lineCount() : 0;
-    Label5->setText(QString::number(unmatched));
+    // In a batch run, the count of the item's own lines: what the deletion will act on.
+    Label5->setText(QString::number(UnmatchedLinesToDelete()));
     Timer1->setInterval(1000);
     Timer1->start();
 }

@@ -199,3 +199,8 @@ void ForgetUnmatchedLinesBeforeItem()
 {
     g_linesBeforeItem.reset();
 }
+
+qsizetype UnmatchedLinesToDelete()
+{
+    return ReportForm1 ? itemRows(ReportForm1->pages()->model(rpUnMatched)).size() : 0;
+}

@@ -26,3 +26,5 @@ bool DeleteUnmatchedItems(QObject *sender);
 // shows them). Forgotten again at the end of the run.
 void NoteUnmatchedLinesBeforeItem();
 void ForgetUnmatchedLinesBeforeItem();
+// The number of UnMatched lines the deletion acts on now.
+qsizetype UnmatchedLinesToDelete();

@@ -5,11 +5,13 @@
 #include "batch/BatchListFile.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/Tag.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,21 @@ TEST_F(BatchGrids, ADraggedRowIsSavedInItsNewOrder)
     ASSERT_GE(lines.size(), 5);
     EXPECT_TRUE(lines[1].startsWith("1\tC:\\D\t"));
     EXPECT_TRUE(lines[4].startsWith("4\tC:\\C\t"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchGrids, AMouseUpOnABatchFolderListPicksTheSideOfThePopUpMenu)
+{
+    for (auto [list, side] : {std::pair{form->BatchTDirectoryList, lsTarget},
+                              std::pair{form->BatchSDirectoryList, lsSource}}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &release);
+        EXPECT_EQ(Tag(form->DirPopUpMenu1), side);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "batch/BatchGrid.h"
 #include "batch/BatchListFormat.h"
 #include "batch/BatchSelection.h"
+#include "engine/FileDelTimer.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/widgets/DirectoryListBox.h"
@@ -149,8 +150,13 @@ TEST_F(BatchRun, TheCountdownOncePerItemAndCancelEndsTheRun)
     item(1, "C:\\S1", "D:\\T1", {{27, "-1"}, {26, "5"}});
     item(2, "C:\\S2", "D:\\T2", {{27, "-1"}, {26, "5"}});
     int shown = 0;
+    // Each countdown counts the item's own line only.
     for (int i = 0; i < 2; ++i)
-        app.dialogs().expectDialog([&shown](QDialog *) { ++shown; return 1; });
+        app.dialogs().expectDialog([&shown](QDialog *) {
+            ++shown;
+            EXPECT_EQ(FileDelTimer->Label5->text(), "1");
+            return 1;
+        });
     runBatch();
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(exists("D:\\T1\\extra1.txt"));

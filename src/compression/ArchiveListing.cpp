@@ -35,15 +35,15 @@ void emptyFileList(QListWidget *list)
 }
 
 // Entries go into the pane through the listing's filter.
-bool addToPane(const QString &name, const QString &folder, int side, qint64 size, qint32 time,
-               int attr, qint64 packedSize)
+bool addToPane(const QString &name, const QString &folder, TListSide side, qint64 size,
+               qint32 time, int attr, qint64 packedSize)
 {
-    return AddFileEntry(name, folder, TListSide(side), size, time, attr, packedSize);
+    return AddFileEntry(name, folder, side, size, time, attr, packedSize);
 }
 
 // The kit's events run inside its loop over the archive; an exception must end there.
-bool handOver(const QString &name, const QString &folder, int side, qint64 size, qint32 time,
-              int attr, qint64 packedSize)
+bool handOver(const QString &name, const QString &folder, TListSide side, qint64 size,
+              qint32 time, int attr, qint64 packedSize)
 {
     const ArchiveEntryHandler handler =
         entryHandler() ? entryHandler() : ArchiveEntryHandler(addToPane);
@@ -142,7 +142,7 @@ void ListArchiveEntry(const QString &entryName, qint64 size, qint64 packedSize, 
     const QString name = ZipKitNames::bareName(entryName);
     if (ZipKitNames::isRefusedBareName(name))
         return;
-    const int side = MainSyncForm->ZipControl->Tag() == 1 ? 1 : 2;
+    const TListSide side = MainSyncForm->ZipControl->Tag() == lsSource ? lsSource : lsTarget;
     const QString folder = AddBackslash(SideFolder(side));
     if (handOver(name, folder, side, size, dosDateTime, ArchiveAttrToFileAttr(attributes),
                  packedSize)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileListingEntries.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,7 +17,7 @@ extern qint64 ArchiveBytesListed;
 // and, when it passes, adds it to the side's list; true when it was added. The entry's name
 // is bare and folder ends in a backslash, so the two never name a file outside the folder.
 using ArchiveEntryHandler =
-    std::function<bool(const QString &name, const QString &folder, int side, qint64 size,
+    std::function<bool(const QString &name, const QString &folder, TListSide side, qint64 size,
                        qint32 time, int attr, qint64 packedSize)>;
 
 // Until a handler is installed no entry reaches a list. An empty function removes it.

@@ -6,6 +6,7 @@
 #include "compression/FolderArchives.h"
 #include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
+#include "engine/FileListingEntries.h"
 #include "engine/MessagePrompt.h"
 #include "platform/widgets/DirectoryListBox.h"
 
@@ -14,13 +15,10 @@
 
 namespace {
 
-constexpr int kSourceSide = 1;
-constexpr int kTargetSide = 2;
-
 QCheckBox *viewBox(int side)
 {
-    return side == kSourceSide ? MainSyncForm->SourceViewCompressed
-                               : MainSyncForm->TargetViewCompressed;
+    return side == lsSource ? MainSyncForm->SourceViewCompressed
+                            : MainSyncForm->TargetViewCompressed;
 }
 
 // Mouse and key releases that the option handlers answer: they are not signals of the controls.
@@ -50,7 +48,7 @@ bool SetRunViewBox(int side, bool on)
     if (box->isChecked() == on)
         return false;
     const bool wasActive = RunActive;
-    if (side == kSourceSide || !on)
+    if (side == lsSource || !on)
         RunActive = false;
     box->setChecked(on);
     RunActive = wasActive;
@@ -116,7 +114,7 @@ void TMainSyncForm::CompressExpandClick()
 void TMainSyncForm::ViewCompressedClick(QObject *sender)
 {
     const bool source = sender->objectName().startsWith(QLatin1Char('S'));
-    const int side = source ? kSourceSide : kTargetSide;
+    const TListSide side = source ? lsSource : lsTarget;
     if (viewBox(side)->isChecked()) {
         ShowArchiveListing(side);
     } else {

@@ -31,9 +31,6 @@ const QString kListDragType = QStringLiteral("application/x-koravine-list-drag")
 
 namespace {
 
-constexpr int kSourceSide = 1;
-constexpr int kTargetSide = 2;
-
 const QString kDeleteUnmatchedRefusal = QStringLiteral(
     "Please disable the \"Delete Unmatched\" feature prior to drag-drop operation");
 const QString kCompressedToCompressed = QStringLiteral(
@@ -100,7 +97,7 @@ QString chooseAction(TMainSyncForm &form)
     }
     if (compression) {
         targetView->setChecked(true);
-        SetArchiveView(kTargetSide, true);
+        SetArchiveView(lsTarget, true);
         return compress;
     }
     form.UseCompression->setChecked(false);

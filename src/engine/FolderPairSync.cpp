@@ -6,6 +6,7 @@
 #include "compression/ViewCompressed.h"
 #include "engine/EngineState.h"
 #include "engine/FileCopyTemporary.h"
+#include "engine/FileListingEntries.h"
 #include "engine/FolderComparison.h"
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
@@ -30,9 +31,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kSourceSide = 1;
-constexpr int kTargetSide = 2;
 
 enum class PairMode { Copy, Compress, Expand };
 
@@ -101,20 +99,20 @@ void showArchiveColours(TMainSyncForm &form)
 void showArchiveViews(const PairContext &pair)
 {
     if (pair.mode == PairMode::Compress) {
-        const bool listed = SetRunViewBox(kTargetSide, true);
-        SetRunViewBox(kSourceSide, false);
+        const bool listed = SetRunViewBox(lsTarget, true);
+        SetRunViewBox(lsSource, false);
         if (!listed)
-            ShowArchiveListing(kTargetSide);
+            ShowArchiveListing(lsTarget);
         return;
     }
-    const bool listed = SetRunViewBox(kSourceSide, true);
-    SetRunViewBox(kTargetSide, false);
+    const bool listed = SetRunViewBox(lsSource, true);
+    SetRunViewBox(lsTarget, false);
     if (listed)
         return;
     // Listing the source's archive must neither report nor count.
     const bool wasActive = RunActive;
     RunActive = false;
-    ShowArchiveListing(kSourceSide);
+    ShowArchiveListing(lsSource);
     RunActive = wasActive;
 }
 
@@ -128,10 +126,10 @@ void prepareArchive(TMainSyncForm &form, const PairContext &pair)
     form.CompressionMessage->show();
     form.StatusMsg(QStringLiteral("Preparing list of files..."));
     if (pair.mode == PairMode::Compress) {
-        form.ZipControl->setZipFileName(FolderArchiveName(kTargetSide));
+        form.ZipControl->setZipFileName(FolderArchiveName(lsTarget));
         return;
     }
-    form.ZipControl->setZipFileName(FolderArchiveName(kSourceSide));
+    form.ZipControl->setZipFileName(FolderArchiveName(lsSource));
     form.ZipControl->setExtractDirectory(form.DirectoryListBox2->directory());
 }
 
@@ -394,8 +392,8 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
         if (!pair.drop)
             showArchiveViews(pair);
     } else {
-        SetRunViewBox(kSourceSide, false);
-        SetRunViewBox(kTargetSide, false);
+        SetRunViewBox(lsSource, false);
+        SetRunViewBox(lsTarget, false);
     }
 
     CompareFileLists(sender);

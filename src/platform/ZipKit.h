@@ -132,6 +132,8 @@ public:
         if (!m_busy)
             m_recurse = on;
     }
+    // AddFiles removes each file once the archive that holds it is written; a file that
+    // changed since it was read stays, and the call answers zkNoAccess.
     bool MoveFiles() const { return m_moveFiles; }
     void setMoveFiles(bool on)
     {

@@ -75,6 +75,13 @@ bool isWanted(int mode, const FileToAdd &file, const ExistingEntry *existing)
     }
 }
 
+bool isAsGathered(const FileToAdd &file)
+{
+    const QFileInfo now(file.hostPath);
+    return now.size() == file.size
+           && time_t(now.lastModified().toSecsSinceEpoch()) == file.mtime;
+}
+
 } // namespace
 
 struct ZipKitPrivate::Gathering
@@ -147,7 +154,8 @@ int ZipKit::AddFiles(int mode)
     }
     if (m_moveFiles) {
         for (const FileToAdd &file : std::as_const(staged)) {
-            if (!QFile::remove(file.hostPath))
+            // A file written to since it was gathered holds more than its entry: it stays.
+            if (!isAsGathered(file) || !QFile::remove(file.hostPath))
                 noteFailure(zkNoAccess);
         }
     }

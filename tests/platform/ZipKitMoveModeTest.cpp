@@ -98,3 +98,24 @@ TEST_F(ZipKitMoveMode, AnAddThatFailsToCloseTheArchiveKeepsEverySourceFile)
     EXPECT_EQ(m_kit.FailedItems(), files);
     EXPECT_EQ(missing(files), QStringList());
 }
+
+// A file written to after its entry was read holds more than the archive does: it stays, and
+// the add says that not every file could be moved.
+TEST_F(ZipKitMoveMode, AFileChangedDuringTheAddIsKept)
+{
+    const QStringList files = writeSources();
+    QObject context;
+    QObject::connect(&m_kit, &ZipKit::Adding, &context, [&files](const QString &name) {
+        if (name != u"c.bin")
+            return;
+        QFile first(files.first());
+        if (first.open(QIODevice::Append))
+            first.write("written meanwhile");
+    });
+    m_kit.setFilesToProcess(files);
+    EXPECT_EQ(m_kit.AddFiles(ZipKit::xpmPlain), ZipKit::zkNoAccess);
+    EXPECT_EQ(missing(files), files.mid(1));
+    QFile first(files.first());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray(20, 'a') + "written meanwhile");
+}

@@ -40,41 +40,84 @@ void UnattendedRun::writeSettings(const QStringList &fileOptions, const QStringL
         settings.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }
 
-UnattendedRun::Result UnattendedRun::run(const QStringList &words, const QString &workingFolder,
-                                         const QString &user)
+namespace {
+
+bool accountOf(const QString &user, QString *uid, QString *gid)
 {
-    QProcess program;
+    const struct passwd *account = ::getpwnam(user.toLocal8Bit().constData());
+    if (!account)
+        return false;
+    *uid = QString::number(account->pw_uid);
+    *gid = QString::number(account->pw_gid);
+    return true;
+}
+
+} // namespace
+
+bool UnattendedRun::handTo(const QString &user)
+{
+    QString uid;
+    QString gid;
+    if (::geteuid() != 0 || !accountOf(user, &uid, &gid)
+        || QProcess::execute(QStringLiteral("chown"),
+                             {QStringLiteral("-R"), uid + QLatin1Char(':') + gid, m_base.path()})
+               != 0)
+        return false;
+    m_handedTo = user;
+    return true;
+}
+
+void UnattendedRun::setEnvironment(const QString &name, const QString &value)
+{
+    m_environment.insert(name, value);
+}
+
+std::unique_ptr<QProcess> UnattendedRun::start(const QStringList &words,
+                                               const QString &workingFolder, const QString &user)
+{
+    auto program = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_home);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_base.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+    for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    program->setProcessEnvironment(environment);
+    program->setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
     const QString binary = m_bin + QStringLiteral("/koravine");
-    if (user.isEmpty()) {
-        program.start(binary, words);
+    const QString runAs = user.isEmpty() ? m_handedTo : user;
+    if (runAs.isEmpty()) {
+        program->start(binary, words);
     } else {
-        const struct passwd *account = ::getpwnam(user.toLocal8Bit().constData());
-        if (!account)
-            return {};
-        const QString uid = QString::number(account->pw_uid);
-        const QString gid = QString::number(account->pw_gid);
-        QProcess::execute(QStringLiteral("chown"),
-                          {QStringLiteral("-R"), uid + QLatin1Char(':') + gid, m_base.path()});
-        program.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + gid,
-                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), binary}
-                          + words);
+        QString uid;
+        QString gid;
+        if (!accountOf(runAs, &uid, &gid))
+            return program;
+        if (!user.isEmpty())
+            QProcess::execute(QStringLiteral("chown"),
+                              {QStringLiteral("-R"), uid + QLatin1Char(':') + gid, m_base.path()});
+        program->start(QStringLiteral("setpriv"),
+                       QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + gid,
+                                   QStringLiteral("--clear-groups"), QStringLiteral("--"), binary}
+                           + words);
     }
+    program->waitForStarted();
+    return program;
+}
+
+UnattendedRun::Result UnattendedRun::run(const QStringList &words, const QString &workingFolder,
+                                         const QString &user)
+{
+    const std::unique_ptr<QProcess> program = start(words, workingFolder, user);
     Result result;
-    if (!program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
+    if (!program->waitForFinished(120000)) {
+        program->kill();
+        program->waitForFinished();
         return result;
     }
-    result.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-    result.standardError = QString::fromLocal8Bit(program.readAllStandardError());
+    result.exitCode = program->exitStatus() == QProcess::NormalExit ? program->exitCode() : -2;
+    result.standardError = QString::fromLocal8Bit(program->readAllStandardError());
     return result;
 }
 

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 // The program started as a scheduler starts it, in a folder of its own: a copy of the binary
 // with its settings file and logs beside it, and a home folder (drive C:) for the trees.
 class UnattendedRun
@@ -31,6 +35,14 @@ public:
     // handed to that user.
     Result run(const QStringList &words, const QString &workingFolder = {},
                const QString &user = {});
+    // Starts the program as run() does and returns without waiting.
+    std::unique_ptr<QProcess> start(const QStringList &words, const QString &workingFolder = {},
+                                    const QString &user = {});
+    // Hands the folder to the user now; later runs, without a user of their own, run as that
+    // user, and what the test makes meanwhile stays the test's. False when it cannot be done.
+    bool handTo(const QString &user);
+    // A variable of the program's environment (LC_ALL, for example) for the later runs.
+    void setEnvironment(const QString &name, const QString &value);
 
     // The sync log and the error log as the run left them.
     QString syncLog() const;
@@ -46,6 +58,8 @@ private:
     QString m_home;
     QString m_bin;
     bool m_valid = false;
+    QString m_handedTo;
+    QMap<QString, QString> m_environment;
 };
 
 // Writes a file with its folders, dated a fixed time ago (older when daysOld is larger).

@@ -20,10 +20,10 @@ namespace {
 const QDateTime kStamp(QDate(2023, 3, 4), QTime(5, 6, 8));
 
 // A program, a source with one file and an empty target, no sub-folder made in the target.
-class UnattendedRun : public ::testing::Test
+class ScheduledRun : public ::testing::Test
 {
 protected:
-    UnattendedRun()
+    ScheduledRun()
     {
         program.writeSettings("[File Options]\nCreateSubFolderOption=0\n");
         ProgramProcess::writeFile(source + "/top.txt", "top bytes", kStamp);
@@ -40,7 +40,7 @@ protected:
 } // namespace
 
 // The per-file lines carry the size, date and time of the file they report.
-TEST_F(UnattendedRun, PerFileLogLinesCarrySizeDateAndTime)
+TEST_F(ScheduledRun, PerFileLogLinesCarrySizeDateAndTime)
 {
     program.setEnvironment("LC_ALL", "en_US.UTF-8");
     const ProgramProcess::Result result = run();
@@ -54,7 +54,7 @@ TEST_F(UnattendedRun, PerFileLogLinesCarrySizeDateAndTime)
 
 // Only a regular file is read as the settings file: a FIFO would hang start-up and a link to
 // a device would fill the memory. The file in its place is left alone.
-TEST_F(UnattendedRun, SettingsFileThatIsNoRegularFileIsNotRead)
+TEST_F(ScheduledRun, SettingsFileThatIsNoRegularFileIsNotRead)
 {
     const QString settings = program.bin() + "/KV30.INI";
     const QByteArray settingsName = QFile::encodeName(settings);
@@ -107,7 +107,7 @@ bool waitFor(const std::function<bool()> &condition)
 
 // A signal is a confirmed Stop without the question: a run waiting in the deletion countdown
 // deletes nothing, its log says "Stopped", and the program ends with 2 at once.
-TEST_F(UnattendedRun, TerminationSignalStopsTheRunAndEndsTheProgram)
+TEST_F(ScheduledRun, TerminationSignalStopsTheRunAndEndsTheProgram)
 {
     const struct
     {
@@ -153,7 +153,7 @@ TEST_F(UnattendedRun, TerminationSignalStopsTheRunAndEndsTheProgram)
 
 // The temporary file a killed copy left is removed by the next run in its folder; one that a
 // running copy holds locked stays.
-TEST_F(UnattendedRun, NextRunRemovesTemporariesAKilledRunLeft)
+TEST_F(ScheduledRun, NextRunRemovesTemporariesAKilledRunLeft)
 {
     const QString left = target + "/.~kv0123456789ab.tmp";
     const QString held = target + "/.~kvabcdef012345.tmp";
@@ -173,7 +173,7 @@ TEST_F(UnattendedRun, NextRunRemovesTemporariesAKilledRunLeft)
 }
 
 // A file dated before 1980 is copied with 1980 and leaves its note, which is no failure.
-TEST_F(UnattendedRun, FileBefore1980GetsItsNote)
+TEST_F(ScheduledRun, FileBefore1980GetsItsNote)
 {
     ProgramProcess::writeFile(source + "/old.txt", "seventies", QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
     const ProgramProcess::Result result = run();
@@ -185,7 +185,7 @@ TEST_F(UnattendedRun, FileBefore1980GetsItsNote)
 }
 
 // A stored date that cannot be read never holds a scheduled run at a warning nobody answers.
-TEST_F(UnattendedRun, UnreadableStoredDateWarnsInTheErrorLogOnly)
+TEST_F(ScheduledRun, UnreadableStoredDateWarnsInTheErrorLogOnly)
 {
     program.writeSettings("[File Options]\nCreateSubFolderOption=0\nUseDatesAll=0\n"
                           "UseDatesFromTo=1\nUseDateFrom=1/1/80\n");

@@ -2,7 +2,6 @@
 
 #include "engine/MessagePrompt.h"
 #include "engine/PathRoutines.h"
-#include "engine/RunFailures.h"
 #include "mainwindow/StopState.h"
 #include "platform/DosAttributes.h"
 #include "platform/DosFind.h"
@@ -64,12 +63,12 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
         if (!(rec.Attr & DosFs::faDirectory))
             continue;
         // The target inside its source: entering it would copy the copies, one level deeper
-        // each run, and list the source's files for deletion.
+        // each run, and list the source's files for deletion. Passing it over is the run doing
+        // its job, so it leaves the run clean: a nightly backup kept inside its source ends 0.
         if (!realTarget.isEmpty() && realFolder(base + rec.Name) == realTarget) {
             ShowErrorMessage(
                 QStringLiteral("Target Folder Skipped:").leftJustified(26) + base + rec.Name,
                 ecLogOnly);
-            NoteRunFailure();
             continue;
         }
         folders.append(rec.Name);

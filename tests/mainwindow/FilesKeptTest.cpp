@@ -168,7 +168,7 @@ TEST_F(FilesKept, ALinkBelowTheTargetIsNeverFollowed)
 }
 
 // A target inside its source is never walked into: each run copies the source once, not the
-// copies of the copies, and deletes nothing of the source.
+// copies of the copies, and deletes nothing of the source; the run is still a clean one.
 TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
 {
     run.writeSettings(kReplicate, kListUnmatched);
@@ -178,7 +178,7 @@ TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
     for (int pass = 0; pass < 2; ++pass) {
         const UnattendedRun::Result result =
             run.run({home("src"), home("src/backup"), "AUTORUN", "MIN"});
-        EXPECT_EQ(result.exitCode, 3) << pass << result.standardError.toStdString();
+        EXPECT_EQ(result.exitCode, 0) << pass << result.standardError.toStdString();
         EXPECT_EQ(UnattendedRun::tree(home("src")),
                   (Tree{{"a.txt", "a"},
                         {"backup", "<dir>"},

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +264,30 @@ TEST_F(OptionCoupling, CompressionLooksFollowTheMode)
     EXPECT_EQ(form->SyncButton->text(), "Synchronize &Source to Target");
     EXPECT_EQ(form->SyncOptUseCompression->text(), form->UseCompression->text());
     EXPECT_FALSE(form->CompressionSpeed->isEnabled());
+}
+
+// Arming a loaded batch locks the per-run options; the Build Batch Lists tab disarms it, which
+// switches "Delete Unmatched" off, and the next caption refresh unlocks.
+TEST_F(OptionCoupling, ArmingLocksAndTheBuildTabDisarms)
+{
+    form->BatchSyncGrid->setRowCount(std::max(1, form->BatchSyncGrid->rowCount()));
+    form->BatchSyncGrid->setItem(0, 1, new QTableWidgetItem("C:\\SRC"));
+    form->BatchSyncGrid->setItem(0, 3, new QTableWidgetItem("D:\\DST"));
+    SetDeleteUnmatchedWithoutNotice(true, 0);
+    form->RunBatchList->setEnabled(true);
+    form->RunBatchList->setChecked(true);
+    EXPECT_EQ(form->SyncButton->text(), "&Synchronize Batch List");
+    for (QWidget *locked : std::initializer_list<QWidget *>{
+             form->DeleteUnmatched, form->ReplicateFolders, form->SyncOptReplicate,
+             form->CheckArchive, form->AddFilesOption, form->IncludeSubFolderOption})
+        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+
+    form->TabSet1->setCurrentIndex(2);
+    EXPECT_FALSE(form->RunBatchList->isChecked());
+    EXPECT_FALSE(form->DeleteUnmatched->isChecked());
+    EXPECT_EQ(form->SyncButton->text(), "Synchronize &Source to Target");
+    for (QWidget *unlocked : std::initializer_list<QWidget *>{
+             form->DeleteUnmatched, form->ReplicateFolders, form->SyncOptReplicate,
+             form->CheckArchive, form->AddFilesOption})
+        EXPECT_TRUE(unlocked->isEnabled()) << unlocked->objectName().toStdString();
 }

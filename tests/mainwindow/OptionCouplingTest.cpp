@@ -270,6 +270,8 @@ TEST_F(OptionCoupling, CompressionLooksFollowTheMode)
 // switches "Delete Unmatched" off, and the next caption refresh unlocks.
 TEST_F(OptionCoupling, ArmingLocksAndTheBuildTabDisarms)
 {
+    makeFolder("C:\\SRC");
+    makeFolder("D:\\DST");
     form->BatchSyncGrid->setRowCount(std::max(1, form->BatchSyncGrid->rowCount()));
     form->BatchSyncGrid->setItem(0, 1, new QTableWidgetItem("C:\\SRC"));
     form->BatchSyncGrid->setItem(0, 3, new QTableWidgetItem("D:\\DST"));

@@ -45,14 +45,6 @@ void noteMessage(const QString &text)
     AddReportItem({}, {}, {}, {}, text, rpMessages);
 }
 
-// The exact name of a pane's line: the record's, else the text it shows.
-QString lineName(const QListWidgetItem *item)
-{
-    if (const TFileData *record = FileEntryRecord(item))
-        return record->FileName;
-    return item->text();
-}
-
 bool listFolder(TMainSyncForm *form, TDirectoryListBox *dirList)
 {
     QString error;
@@ -152,7 +144,7 @@ TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, QListWidget *list,
     const QString archiveBare = LastPathComponent(archive);
     QStringList files;
     for (int row = 0; row < list->count(); ++row) {
-        const QString name = lineName(list->item(row));
+        const QString name = FileEntryName(list->item(row));
         if (!SameDosName(name, archiveBare))
             files.append(AddBackslash(folder) + name);
     }
@@ -191,7 +183,7 @@ void ConsolidateFolderFiles(QCheckBox *viewBox, QListWidget *list, TDirectoryLis
     QList<ListedFileState> states;
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem *line = list->item(row);
-        const QString name = lineName(line);
+        const QString name = FileEntryName(line);
         if (SameDosName(name, archiveBare))
             continue;
         ListedFileState state;

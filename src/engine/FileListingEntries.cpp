@@ -90,6 +90,13 @@ TFileData *FileEntryRecord(const QListWidgetItem *item)
     return static_cast<const TFileEntryItem *>(item)->record();
 }
 
+QString FileEntryName(const QListWidgetItem *item)
+{
+    if (const TFileData *record = FileEntryRecord(item))
+        return record->FileName;
+    return item->text();
+}
+
 FileListFill::FileListFill(QListWidget *list) : m_list(list), m_wasUpdating(list->updatesEnabled())
 {
     m_list->setUpdatesEnabled(false);

@@ -41,6 +41,8 @@ private:
 
 // The record of a file list's line; null for a line that holds none.
 TFileData *FileEntryRecord(const QListWidgetItem *item);
+// The exact name of a file list's line: its record's, else the text it shows.
+QString FileEntryName(const QListWidgetItem *item);
 
 // Keeps a file list from redrawing and laying itself out while it fills: the new lines wait
 // and go in together when the fill ends. A list laid out anew at every event poll of a long

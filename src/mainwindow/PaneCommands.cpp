@@ -55,14 +55,6 @@ QString paddedLabel(const char *label)
     return QString::fromLatin1(label).leftJustified(26, QLatin1Char(' '));
 }
 
-// The exact name of a pane's line: the record's, else the text it shows.
-QString lineName(const QListWidgetItem *item)
-{
-    if (const TFileData *record = FileEntryRecord(item))
-        return record->FileName;
-    return item->text();
-}
-
 void refreshSourceFreeSpace(TMainSyncForm &form)
 {
     form.SDriveSpaceValue->setText(
@@ -149,7 +141,7 @@ void TMainSyncForm::prepareFilePopUp(int side)
         ShowFileDetails1->setEnabled(false);
     } else {
         const QString name = menuName(current->text());
-        OpenFile1->setText((IsProgramFileName(lineName(current)) ? QStringLiteral("Launch: ")
+        OpenFile1->setText((IsProgramFileName(FileEntryName(current)) ? QStringLiteral("Launch: ")
                                                                   : QStringLiteral("View: "))
                            + name);
         // Delete acts on the selection, so its caption names the selection.
@@ -233,7 +225,7 @@ void TMainSyncForm::OpenFile1Click(QObject *sender)
         StatusMsg(QStringLiteral("Ready"));
         return;
     }
-    const QString name = lineName(current);
+    const QString name = FileEntryName(current);
     if (!ArchiveView(pane)) {
         ViewTextFile(AddBackslash(SideFolder(side)) + name);
         StatusMsg(QStringLiteral("Ready"));
@@ -293,7 +285,7 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
     if (selected.size() > 1) {
         tail = QStringLiteral("these %1 files?").arg(selected.size());
     } else {
-        const QString name = lineName(selected.first());
+        const QString name = FileEntryName(selected.first());
         const int attr = DosFs::fileGetAttr(folder + name);
         tail = QStringLiteral("\n\tFile: ") + name + QStringLiteral("\n\tAttr: ")
                + (attr < 0 ? QString() : AttrFlagsToLetters(attr));
@@ -319,7 +311,7 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
     QList<Doomed> doomed;
     for (const QListWidgetItem *line : selected) {
         const TFileData *record = FileEntryRecord(line);
-        doomed.append({lineName(line), record ? record->Size : 0,
+        doomed.append({FileEntryName(line), record ? record->Size : 0,
                        record ? LocaleFormats::current().dateTimeToStr(
                                     DosFs::dosToDateTime(record->Time))
                               : QString()});

@@ -225,7 +225,13 @@ TEST_F(FolderTreeCommands, ConsolidationDeletesTheVerifiedFilesAndKeepsEveryArch
     makeFile("C:\\DATA\\Y.TXT", {.content = "yy", .time = kOld});
     // A user's own archive that bears the folder archive's name in other letters.
     makeFile("C:\\DATA\\data.zip", {.content = "mine"});
+    // Another name of X.TXT's data: deleting unlinks X.TXT alone and never empties it.
+    makeFolder("C:\\OTHER");
+    ASSERT_EQ(::link(QFile::encodeName(host("C:\\DATA\\X.TXT")).constData(),
+                     QFile::encodeName(host("C:\\OTHER\\X.LNK")).constData()),
+              0);
     consolidate("C:\\DATA");
+    EXPECT_EQ(bytes("C:\\OTHER\\X.LNK"), "x");
 
     EXPECT_EQ(entries("C:\\DATA\\DATA.ZIP"), (QStringList{"X.TXT", "Y.TXT"})) << messages().join("\n").toStdString();
     EXPECT_TRUE(soundArchive("C:\\DATA\\DATA.ZIP"));

@@ -142,6 +142,7 @@ void TMainSyncForm::connectCompressionOptions()
     SyncOptUseCompression->installEventFilter(events);
     CompressedFileExt->installEventFilter(events);
     connectFolderTreeCommands();
+    connectPasswordButtons();
     connect(SourceViewCompressed, &QCheckBox::toggled, this,
             [this] { ViewCompressedClick(SourceViewCompressed); });
     connect(TargetViewCompressed, &QCheckBox::toggled, this,

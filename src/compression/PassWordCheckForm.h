@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-// Changes the archive password.
+// Changes the archive password: the old one must be given exactly before a new one is taken.
 class TPassWordCheckForm : public QDialog, public Ui::PassWordCheckFormLayout
 {
     Q_OBJECT
@@ -12,6 +12,13 @@ class TPassWordCheckForm : public QDialog, public Ui::PassWordCheckFormLayout
 public:
     explicit TPassWordCheckForm(QWidget *parent = nullptr);
     ~TPassWordCheckForm() override;
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TPassWordCheckForm *PassWordCheckForm;

@@ -121,6 +121,10 @@ public:
     void ExpandFolder1Click(QObject *sender);
     void FileFix1Click();
 
+    // The archive password
+    void ChgPassWordButtonClick();
+    void SavePasswordClick();
+
     // Settings file
     void LoadDefaultSettings1Click();
     void SaveDefaultData1Click();
@@ -232,6 +236,7 @@ private:
     void connectRunControls();
     void connectCompressionOptions();
     void connectFolderTreeCommands();
+    void connectPasswordButtons();
     void folderCommandSide(QObject *sender, QCheckBox **viewBox, QListWidget **list,
                            TDirectoryListBox **dirList);
     void connectOptionCoupling();

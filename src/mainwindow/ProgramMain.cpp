@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramMain.h"
 
 #include "compression/PassWordCheckForm.h"
+#include "compression/PasswordFile.h"
 #include "engine/FileDelTimer.h"
 #include "engine/ReplicateForm.h"
 #include "mainwindow/DelayTimer.h"
@@ -24,6 +25,7 @@ void CreateProgramWindows()
     new TReportForm1;
     new TReplicateForm;
     new TPassWordCheckForm;
+    ListPasswordFileFailure();
 }
 
 void DestroyProgramWindows()

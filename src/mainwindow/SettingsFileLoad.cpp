@@ -2,6 +2,7 @@
 #include "mainwindow/SettingsFile.h"
 
 #include "compression/FolderArchives.h"
+#include "compression/PasswordFile.h"
 #include "mainwindow/AppArguments.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainSyncForm.h"
@@ -121,7 +122,7 @@ void loadTabs(const ProfileFile &profile, TMainSyncForm *form)
 void loadCompression(const ProfileFile &profile, TMainSyncForm *form)
 {
     loadOptions(profile, form, {"Use Compression", "CompressExpand", "Compression Speed"});
-    form->SavePassword->setEnabled(false);
+    LoadPasswordFile();
     // The save never writes an empty extension; an archive needs one.
     const TOptionEntry &extension = OptionEntry("CompressedFileExt");
     const QString text = storedValue(profile, extension, *form).toString();

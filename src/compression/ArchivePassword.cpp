@@ -1,0 +1,45 @@
+// The archive password's buttons on the Compression page: change it in its dialog, save it
+// to the password file.
+#include "compression/PassWordCheckForm.h"
+#include "compression/PasswordFile.h"
+#include "compression/PasswordScramble.h"
+#include "mainwindow/MainSyncForm.h"
+#include "platform/DialogService.h"
+#include "platform/WholeFileWriter.h"
+#include "reporting/LogWriter.h"
+#include "reporting/ReportItems.h"
+#include "reporting/ReportPages.h"
+
+void TMainSyncForm::ChgPassWordButtonClick()
+{
+    // The dialog itself changes the password; its result tells nothing more.
+    DialogService::instance().execDialog(PassWordCheckForm);
+}
+
+void TMainSyncForm::SavePasswordClick()
+{
+    const QString name = PasswordFileName();
+    QString error;
+    // Written whole and readable by its owner only; a failure leaves the old file.
+    if (!DosFs::writeWholeFile(name, PasswordFileBytes(ScramblePasswordText(PassWordName->text())),
+                               true, &error)) {
+        const QString text = QStringLiteral("Could not save the password file: ") + name
+                             + (error.isEmpty() ? QString() : QStringLiteral(" (") + error
+                                                                   + QStringLiteral(")"));
+        WriteLog(text, lcAppError);
+        AddReportItem({}, {}, {}, {}, text, rpMessages);
+        DialogService::instance().messageBox(text, QStringLiteral("Information"),
+                                             DialogService::MessageKind::Warning,
+                                             DialogService::Ok, this);
+        return;
+    }
+    SavePassword->setEnabled(false);
+}
+
+void TMainSyncForm::connectPasswordButtons()
+{
+    // The password field holds at most 255 characters, as the dialog's edits do.
+    PassWordName->setMaxLength(255);
+    connect(ChgPassWordButton, &QPushButton::clicked, this, &TMainSyncForm::ChgPassWordButtonClick);
+    connect(SavePassword, &QPushButton::clicked, this, &TMainSyncForm::SavePasswordClick);
+}

@@ -191,9 +191,12 @@ TCopyResult askAccess(const QString &fileName)
     } else {
         return cpOk;
     }
-    WriteLog(QStringLiteral("File Access Error: ") + LastPathComponent(fileName)
-                 + QStringLiteral(" - ") + choice + QStringLiteral(" was selected."),
-             lcFileError);
+    const QString line = QStringLiteral("File Access Error: ") + LastPathComponent(fileName)
+                         + QStringLiteral(" - ") + choice + QStringLiteral(" was selected.");
+    WriteLog(line, lcFileError);
+    // A file left uncopied is noted where an unattended run is looked at.
+    WriteErrorLog(messageLine(QStringLiteral("File Access Error:"), fileName) + QStringLiteral(" - ")
+                  + choice + QStringLiteral(" was selected."));
     return result;
 }
 

@@ -253,7 +253,7 @@ const FailureCase kFailureCases[] = {
      },
      3,
      {"File Access Error: secret.txt - Ignore was selected.", "     1 Files added."},
-     {},
+     {"secret.txt - Ignore was selected."},
      {"top.txt"}},
     // The target's path would pass the system's limit: the copy is refused, nothing is cut.
     {"PathBeyondTheLimit", false,

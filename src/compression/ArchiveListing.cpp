@@ -78,7 +78,7 @@ void SetArchiveEntryHandler(ArchiveEntryHandler handler)
     entryHandler() = std::move(handler);
 }
 
-void ShowArchiveListing(int side)
+void ShowArchiveListing(TListSide side)
 {
     TMainSyncForm *form = MainSyncForm;
     ZipKit *kit = form->ZipControl;

@@ -24,7 +24,7 @@ using ArchiveEntryHandler =
 void SetArchiveEntryHandler(ArchiveEntryHandler handler);
 
 // Lists the archive of the side's folder into the side's file list, in archive view.
-void ShowArchiveListing(int side);
+void ShowArchiveListing(TListSide side);
 
 // Lists the kit's current archive (ZipFileName) into list, the file list of the side in the
 // kit's Tag, through the masks a listing from disk takes and the listing's filter; returns

@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-bool SetRunViewBox(int side, bool on)
+bool SetRunViewBox(TListSide side, bool on)
 {
     QCheckBox *box = viewBox(side);
     if (box->isChecked() == on)

@@ -167,7 +167,7 @@ bool FolderListing::run(QString *error)
 // A folder that holds its archive can be viewed as the archive's entries instead of its files.
 bool FolderListing::showsArchive()
 {
-    const int side = m_side;
+    const TListSide side = m_side;
     QCheckBox *view = side == lsSource ? m_form.SourceViewCompressed : m_form.TargetViewCompressed;
     const QString archive = FolderArchiveName(side);
     if (archive.isEmpty() || !DosFs::fileExists(archive)) {

@@ -7,6 +7,7 @@
 #include "batch/BatchSelection.h"
 #include "engine/EngineState.h"
 #include "engine/FileListing.h"
+#include "engine/FileListingEntries.h"
 #include "engine/FolderPairSync.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/FolderQueue.h"
@@ -39,8 +40,6 @@
 
 namespace {
 
-constexpr int kSourceSide = 1;
-constexpr int kTargetSide = 2;
 const QString kTitleSuffix = QStringLiteral(": Koravine");
 
 RunOutcome g_lastOutcome = RunOutcome::Completed;
@@ -114,17 +113,17 @@ void setTopTabs(QTabBar *tabs, bool running)
 void showArchiveViewsForRun(TMainSyncForm &form)
 {
     if (!form.UseCompression->isChecked()) {
-        SetRunViewBox(kSourceSide, false);
-        SetRunViewBox(kTargetSide, false);
+        SetRunViewBox(lsSource, false);
+        SetRunViewBox(lsTarget, false);
         return;
     }
     form.ZipControl->setFilesToProcess({});
     const bool compressTarget = form.CompressExpand->itemIndex() == 0;
-    const bool targetListed = SetRunViewBox(kTargetSide, compressTarget);
-    const bool sourceListed = SetRunViewBox(kSourceSide, !compressTarget);
+    const bool targetListed = SetRunViewBox(lsTarget, compressTarget);
+    const bool sourceListed = SetRunViewBox(lsSource, !compressTarget);
     // A box that was already set ran no handler: the archive is listed here.
     if (compressTarget ? !targetListed : !sourceListed)
-        ShowArchiveListing(compressTarget ? kTargetSide : kSourceSide);
+        ShowArchiveListing(compressTarget ? lsTarget : lsSource);
 }
 
 // Makes the run grid's item current; true when it answered 0. The row is selected quietly,

@@ -40,7 +40,7 @@ protected:
 TEST_F(ArchiveListingTest, EitherSideListsItsFoldersArchiveInRed)
 {
     const QString archive = makeArchive(kFolder, kNames);
-    for (int side : {1, 2}) {
+    for (const TListSide side : {lsSource, lsTarget}) {
         SCOPED_TRACE(side);
         handed.clear();
         showFolder(side, kFolder);
@@ -77,7 +77,7 @@ TEST_F(ArchiveListingTest, EntriesTheFilterRejectsAreNeitherListedNorCounted)
     makeArchive(kFolder, kNames);
     showFolder(2, kFolder);
     sizeLimit = 200;
-    ShowArchiveListing(2);
+    ShowArchiveListing(lsTarget);
     EXPECT_EQ(listed(form->TargetFileList), QStringList({"a.txt", "b.doc"}));
     EXPECT_EQ(ArchiveBytesListed, 300);
     EXPECT_EQ(form->TargetFileCount->text(), "2");
@@ -89,7 +89,7 @@ TEST_F(ArchiveListingTest, FolderWithoutArchiveShowsAnEmptyRedPane)
     makeFolder(kFolder);
     showFolder(2, kFolder);
     form->TargetFileList->addItem("left over");
-    ShowArchiveListing(2);
+    ShowArchiveListing(lsTarget);
     EXPECT_EQ(form->TargetFileList->count(), 0);
     EXPECT_EQ(form->TargetFileCount->text(), "0");
     EXPECT_EQ(form->TargetDirSize->text(), "0");
@@ -185,7 +185,7 @@ TEST_F(ArchiveListingTest, RunCountsEverySourceEntryEvenThoseTheFilterLeavesOut)
     form->TotalFileCount->setText("5");
     sizeLimit = 100;
     RunActive = true;
-    for (int side : {2, 1}) {
+    for (const TListSide side : {lsTarget, lsSource}) {
         showFolder(side, kFolder);
         ShowArchiveListing(side);
     }
@@ -200,7 +200,7 @@ TEST_F(ArchiveListingTest, DamagedArchiveIsAnErrorWithItsMessage)
     showFolder(2, kFolder);
     form->DisplayMessages->setChecked(true);
     app.dialogs().expectMessage(DialogService::idOk, "Test failed - Errors in the archive.");
-    ShowArchiveListing(2);
+    ShowArchiveListing(lsTarget);
     EXPECT_EQ(form->TargetFileList->count(), 0);
     EXPECT_EQ(form->TargetFileCount->text(), "0");
     EXPECT_TRUE(messages().contains("Test failed - Errors in the archive."));
@@ -213,7 +213,7 @@ TEST_F(ArchiveListingTest, ForeignEntryNamesNeverLeaveTheFolder)
                         {"../evil.txt", "sub/dir/x.txt", "C:/abs.txt", "/etc/passwd",
                          "..\\back.txt", "sub/..", "d:drive.txt", "sub/"});
     showFolder(2, kFolder);
-    ShowArchiveListing(2);
+    ShowArchiveListing(lsTarget);
     EXPECT_EQ(listed(form->TargetFileList),
               QStringList({"evil.txt", "x.txt", "abs.txt", "passwd", "back.txt", "d:drive.txt"}));
     for (const HandedEntry &entry : handed)
@@ -233,7 +233,7 @@ TEST_F(ArchiveListingTest, FilterFailureEndsTheListingWithoutCrossingTheKit)
     });
     form->DisplayMessages->setChecked(true);
     app.dialogs().expectMessage(DialogService::idOk, "Invalid date");
-    ShowArchiveListing(2);
+    ShowArchiveListing(lsTarget);
     EXPECT_EQ(listed(form->TargetFileList), QStringList({"a.txt"}));
     // The kit's abort that ends the listing is quiet; the failure itself was shown.
     EXPECT_TRUE(messages().contains("The reading archive contents operation was aborted."));

@@ -247,7 +247,7 @@ TEST_F(ArchiveOperationTest, NothingRelistsAPaneWhileTheKitWorks)
     const QStringList before = listed(form->TargetFileList);
     QObject context;
     QObject::connect(kit, &ZipKit::Adding, &context, [this] {
-        ShowArchiveListing(2);
+        ShowArchiveListing(lsTarget);
         form->BuildFileListing(form->DirectoryListBox2);
     });
     kit->setFilesToProcess({kFolder + "\\A.TXT", kFolder + "\\MISSING.TXT"});

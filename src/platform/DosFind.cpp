@@ -54,16 +54,16 @@ bool attributesAsked(int attr, int attrMask)
 
 // The entry as a search shows it, or nullopt for what a search never returns. *error is the
 // errno of an entry that is there but cannot be looked at: its folder cannot be fully read.
-std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &name, int *error)
+std::optional<TSearchRec> searchEntry(const Host::OpenFolder &folder, const QString &hostFolder,
+                                      const QString &name, int *error)
 {
-    const QString path = Host::joinPath(hostFolder, name);
-    const Host::FileStatus own = Host::linkStatus(path);
+    const Host::FileStatus own = folder.linkStatus(name);
     if (!own.exists) {
         if (own.error != ENOENT)
             *error = own.error;
         return std::nullopt;
     }
-    const Host::FileStatus status = own.isLink ? Host::targetStatus(path) : own;
+    const Host::FileStatus status = own.isLink ? folder.targetStatus(name) : own;
     if (!status.exists || !(status.isRegular || status.isDir))
         return std::nullopt;
     // Following a folder link could loop, or lead a deletion out of its folder.
@@ -71,12 +71,12 @@ std::optional<TSearchRec> searchEntry(const QString &hostFolder, const QString &
         return std::nullopt;
     const qint64 size = status.isDir ? 0 : status.size;
     return TSearchRec{name, size, hostTimeToSearchStamp(status.mtime),
-                      Host::dosAttributes(path, status)};
+                      Host::dosAttributes(Host::joinPath(hostFolder, name), status)};
 }
 
-std::optional<TSearchRec> dotEntry(const QString &hostFolder, const QString &name)
+std::optional<TSearchRec> dotEntry(const Host::OpenFolder &folder, const QString &name)
 {
-    const Host::FileStatus status = Host::targetStatus(Host::joinPath(hostFolder, name));
+    const Host::FileStatus status = folder.targetStatus(name);
     if (!status.exists)
         return std::nullopt;
     return TSearchRec{name, 0, hostTimeToDos(status.mtime), faDirectory};
@@ -98,13 +98,13 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         setLastError(location.error);
         return location.error;
     }
-    const Host::FileStatus folderStatus = Host::targetStatus(hostFolder);
-    if (!folderStatus.exists || !folderStatus.isDir) {
-        const int error = folderStatus.exists ? int(dePathNotFound) : folderError(folderStatus.error);
+    const Host::OpenFolder folder(hostFolder);
+    if (folder.error()) {
+        const int error = folderError(folder.error());
         setLastError(error);
         return error;
     }
-    const Host::FolderEntries entries = Host::readFolder(hostFolder);
+    const Host::FolderEntries entries = folder.entries();
     if (entries.error) {
         // An unreadable folder is a failure, never an empty one.
         const int error = folderError(entries.error);
@@ -118,7 +118,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
             if (!matchesMask(name, parts->mask))
                 continue;
-            if (const std::optional<TSearchRec> entry = dotEntry(hostFolder, name))
+            if (const std::optional<TSearchRec> entry = dotEntry(folder, name))
                 dots.append(*entry);
         }
     }
@@ -135,7 +135,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
             continue;
         }
         int entryError = 0;
-        const std::optional<TSearchRec> entry = searchEntry(hostFolder, name, &entryError);
+        const std::optional<TSearchRec> entry = searchEntry(folder, hostFolder, name, &entryError);
         if (entryError) {
             // A folder that can be read but not entered would read as empty.
             close();

@@ -59,18 +59,12 @@ FileStatus targetStatus(const QString &hostPath)
     return fromStat(result, st);
 }
 
-FolderEntries readFolder(const QString &hostFolder)
+namespace {
+
+// Reads the entries of an open folder stream and closes it.
+FolderEntries readEntries(DIR *dir)
 {
     FolderEntries entries;
-    if (const int fault = folderReadFault(hostFolder)) {
-        entries.error = fault;
-        return entries;
-    }
-    DIR *dir = ::opendir(encodeName(hostFolder).constData());
-    if (!dir) {
-        entries.error = errno;
-        return entries;
-    }
     for (;;) {
         // readdir signals a failure only through errno.
         errno = 0;
@@ -94,6 +88,74 @@ FolderEntries readFolder(const QString &hostFolder)
         entries.unnamed.clear();
     }
     return entries;
+}
+
+} // namespace
+
+FolderEntries readFolder(const QString &hostFolder)
+{
+    FolderEntries entries;
+    if (const int fault = folderReadFault(hostFolder)) {
+        entries.error = fault;
+        return entries;
+    }
+    DIR *dir = ::opendir(encodeName(hostFolder).constData());
+    if (!dir) {
+        entries.error = errno;
+        return entries;
+    }
+    return readEntries(dir);
+}
+
+OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)
+{
+    m_fd = ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FolderEntries OpenFolder::entries() const
+{
+    FolderEntries entries;
+    if (const int fault = folderReadFault(m_hostFolder)) {
+        entries.error = fault;
+        return entries;
+    }
+    if (m_fd < 0) {
+        entries.error = m_error;
+        return entries;
+    }
+    // The stream gets a descriptor of its own, so the folder stays open for the status calls.
+    const int streamFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = streamFd < 0 ? nullptr : ::fdopendir(streamFd);
+    if (!dir) {
+        entries.error = errno;
+        if (streamFd >= 0)
+            ::close(streamFd);
+        return entries;
+    }
+    ::rewinddir(dir);
+    return readEntries(dir);
+}
+
+FileStatus OpenFolder::linkStatus(const QString &name) const
+{
+    struct stat st;
+    const int result = ::fstatat(m_fd, encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW);
+    return fromStat(result, st);
+}
+
+FileStatus OpenFolder::targetStatus(const QString &name) const
+{
+    struct stat st;
+    const int result = ::fstatat(m_fd, encodeName(name).constData(), &st, 0);
+    return fromStat(result, st);
 }
 
 QString joinPath(const QString &folder, const QString &name)

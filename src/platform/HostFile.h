@@ -42,6 +42,29 @@ struct FolderEntries
 };
 FolderEntries readFolder(const QString &hostFolder);
 
+// A folder held open while its entries are looked at: each entry's status is read relative to
+// the open folder, so the kernel does not walk the folder's whole path again for every entry.
+class OpenFolder
+{
+public:
+    explicit OpenFolder(const QString &hostFolder);
+    ~OpenFolder();
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+
+    // errno when the folder could not be opened (ENOTDIR when it is no folder), else 0.
+    int error() const { return m_error; }
+    // Its entries, as readFolder reads them.
+    FolderEntries entries() const;
+    FileStatus linkStatus(const QString &name) const;   // lstat of an entry
+    FileStatus targetStatus(const QString &name) const; // stat of an entry, follows links
+
+private:
+    QString m_hostFolder;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 QString joinPath(const QString &folder, const QString &name);
 QString fileName(const QString &hostPath);
 

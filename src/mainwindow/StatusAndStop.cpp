@@ -9,6 +9,7 @@
 #include "platform/widgets/Tag.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 
@@ -19,6 +20,11 @@ namespace {
 
 const QString kStopQuestion = QStringLiteral("Are you sure you want to terminate the current operation?");
 const QString kStopping = QStringLiteral("Stopping..... Please Wait!");
+// Callers poll once per file and per block. Calls queued by the program itself are delivered
+// at every poll (no system call, no repaint); the whole queue (input, window system, timers, signals) is
+// drained at most fifty times a second, which keeps the window live and answers Stop within
+// this interval without paying a drain for every file.
+constexpr qint64 kEventInterval = 20; // milliseconds
 
 void confirmStop(TStopLevel level)
 {
@@ -81,7 +87,13 @@ void TMainSyncForm::SetCursor(TCursor cursor)
 qint16 CheckForStop()
 {
     const qint16 before = StopLevel;
-    QCoreApplication::processEvents();
+    static QElapsedTimer sinceEvents;
+    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventInterval) {
+        QCoreApplication::processEvents();
+        sinceEvents.start();
+    } else {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
     if (StopLevel == slSilent) {
         ScreenCursor::set(crDefault);
         confirmStop(slNone);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole unattended runs of Koravine against rsync -rt and cp -a on the same trees.
 # Usage: bench/whole_runs.sh [work-folder]   (default: a fresh folder under /var/tmp)
+#        KV_SCALE="20000 100000 200000" bench/whole_runs.sh [work-folder]   (the scale step only)
 set -euo pipefail
 KV_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="${1:-$(mktemp -d /var/tmp/koravine-bench.XXXXXX)}"
@@ -83,6 +84,48 @@ run_tree() { # name maker
   if ! diff -rq "$src" "$kv" >/dev/null; then echo "  WARNING: the target differs from the source"; fi
 }
 
-run_tree A make_tree_a
-run_tree B make_tree_b
+make_tree_n() { # n files of 1 KiB, 100 to a folder, in folders of 100 folders
+  python3 - "$1" "$2" <<'PY2'
+import os, sys
+root, count = sys.argv[1], int(sys.argv[2])
+block = b"k" * 1024
+for n in range(count):
+    folder = os.path.join(root, f"g{n // 10000}", f"f{(n // 100) % 100}")
+    if n % 100 == 0:
+        os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"file{n}.dat"), "wb") as f:
+        f.write(block)
+PY2
+}
+
+per_file() { python3 -c "import sys; print(f'{float(sys.argv[1]) / int(sys.argv[2]) * 1e6:.1f}')" "$1" "$2"; }
+
+# The program's own cost must grow linearly: time and peak memory per file stay flat from step
+# to step. The base memory is that of a run over an empty folder pair.
+scale_step() {
+  local empty="$WORK/scale-empty-src" none="$WORK/scale-empty-dst"
+  drop_target "$empty"; drop_target "$none"
+  read -r _ base_mem < <(kv_run "$empty" "$none")
+  echo "scale: base peak memory ${base_mem} KiB (empty folder pair)"
+  for count in ${KV_SCALE:-20000 100000 200000}; do
+    local src="$WORK/scale-$count-src" dst="$WORK/scale-$count-dst"
+    [ -d "$src" ] || make_tree_n "$src" "$count"
+    drop_target "$dst"; sync
+    read -r first first_mem < <(kv_run "$src" "$dst")
+    read -r again again_mem < <(kv_run "$src" "$dst")
+    echo "scale $count files: into an empty target ${first}s ($(per_file "$first" "$count") us/file," \
+      "$(( (first_mem - base_mem) * 1024 / count )) B/file above base), nothing to do ${again}s" \
+      "($(per_file "$again" "$count") us/file, $(( (again_mem - base_mem) * 1024 / count )) B/file above base)"
+    if ! diff -rq "$src" "$dst" >/dev/null; then echo "  WARNING: the target differs from the source"; fi
+    rm -rf "$dst"
+  done
+}
+
+if [ -n "${KV_SCALE:-}" ]; then
+  scale_step
+else
+  run_tree A make_tree_a
+  run_tree B make_tree_b
+  scale_step
+fi
 echo "work folder: $WORK"

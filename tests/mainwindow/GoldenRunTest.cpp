@@ -44,13 +44,8 @@ QString masked(QString line)
     static const QRegularExpression today(QStringLiteral("(File Dates: .* To: )\\S+"));
     line.replace(today, QStringLiteral("\\1<today>"));
     static const QRegularExpression when(
-        QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{2,4}\\s+\\d{1,2}:\\d{2}(:\\d{2})?(\\s*[AaPp][Mm])?"));
-    static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}:\\d{2}\\b"));
-    if (line.contains(QLatin1String("Started")) || line.contains(QLatin1String("Completed"))
-        || line.contains(QLatin1String("Elapsed")) || line.contains(QLatin1String("Time:"))) {
-        line.replace(when, QStringLiteral("<when>"));
-        line.replace(clock, QStringLiteral("<clock>"));
-    }
+        QStringLiteral("^(Synchronization (Started|Completed):).*$"));
+    line.replace(when, QStringLiteral("\\1 <when>"));
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/widgets/DirectoryListBox.h"
 #include "platform/widgets/Tag.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -240,6 +241,9 @@ bool LoadBatchRowSettings(QTableWidget *grid, int rowNumber)
         applyColumn(column, form, row);
     applyDeletion(form, row);
     applyColumn(26, form, row);
+    // A stored delay below 0 is applied as 0: the no-notice marker must never stay behind to
+    // skip the Replicate Notice of a later switch-on.
+    SetTag(form.DeleteUnmatched, std::max(0, Tag(form.DeleteUnmatched)));
     applyColumn(10, form, row);
     // An empty index cell leaves its radio group as it is.
     for (int column : {28, 29}) {

@@ -167,6 +167,8 @@ TEST_F(BatchItems, EdgeCasesOfTheColumns)
         {22, "", [&] { EXPECT_EQ(form->LogFileName->text(), "Koravine.Log"); }},
         {26, "", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 10); }},
         {26, "0", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 0); }},
+        // The no-notice marker stored in a row is only a marker: it is applied as no delay.
+        {26, "-2", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 0); }},
         {30, "", [&] { EXPECT_EQ(form->PassWordName->text(), "kept"); }},
         {5, "", [&] { EXPECT_TRUE(form->UseDatesNoDays->isChecked()); }},
         {5, "9", [&] { EXPECT_TRUE(form->UseDatesNoDays->isChecked()); }},

@@ -307,8 +307,8 @@ void FolderListing::notePassedOver(const QStringList &names)
 std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
 {
     const QString fullName = m_folder + entry.Name;
-    // Stamps compare as signed numbers: those of 2044 on are below 1980.
-    if (entry.Time < DosFs::firstDosStamp) {
+    // A search gives 0 for a time before 1980; stamps of 2044 on are later, not earlier.
+    if (DosFs::dosStampLater(DosFs::firstDosStamp, entry.Time)) {
         ShowErrorMessage(
             fullName + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
             ecLogOnly);

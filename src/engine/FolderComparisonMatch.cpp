@@ -2,6 +2,7 @@
 
 #include "engine/FileListingTexts.h"
 #include "platform/DosNameFold.h"
+#include "platform/DosTime.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ QString withoutTrailingBackslash(const QString &folder)
 TargetComparison CompareWithTarget(qint32 sourceStamp, qint64 sourceSize, qint32 targetStamp,
                                    qint64 targetSize)
 {
-    if (targetStamp > sourceStamp)
+    if (DosFs::dosStampLater(targetStamp, sourceStamp))
         return TargetComparison::TargetNewer;
     if (targetStamp == sourceStamp && targetSize == sourceSize)
         return TargetComparison::SameFile;
-    if (targetStamp < sourceStamp)
+    if (DosFs::dosStampLater(sourceStamp, targetStamp))
         return TargetComparison::TargetOlder;
     // An empty target of the same time is taken for an interrupted copy.
     if (targetSize == 0 && sourceSize > 0)

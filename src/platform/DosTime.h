@@ -4,12 +4,18 @@
 #include <QString>
 
 // DOS date-time stamps: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour,
-// 10-5 minute, 4-0 seconds / 2, in local time. Stamps compare as signed 32-bit numbers,
-// so those of 2044 and later are negative.
+// 10-5 minute, 4-0 seconds / 2, in local time. Held in signed 32-bit numbers, so those of
+// 2044 and later are negative; they order as unsigned numbers (dosStampLater), or a file of
+// 2044 on would count as older than one of 1980 and an older copy would replace it.
 namespace DosFs {
 
 constexpr qint32 firstDosStamp = 0x00210000;             // 1980-01-01 00:00:00
 constexpr qint32 lastDosStamp = qint32(0xFF9FBF7DU);      // 2107-12-31 23:59:58
+
+inline bool dosStampLater(qint32 a, qint32 b)
+{
+    return quint32(a) > quint32(b);
+}
 
 // Seconds are rounded down to even. A time before 1980 gives the first stamp, one after
 // 2107 the last; an invalid date-time gives 0, which is no valid stamp.

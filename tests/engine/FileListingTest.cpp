@@ -173,17 +173,16 @@ TEST_F(FileListing, TargetFilesGoToTheUnMatchedPageOnlyDuringARun)
               LocaleFormats::current().dateTimeToStr(QDateTime(QDate(2021, 3, 4), QTime(5, 6))));
 }
 
-TEST_F(FileListing, StampOf2044IsListedAs1980WithANote)
+// A stamp of 2044 on is negative as a number but names a later day, never one before 1980.
+TEST_F(FileListing, StampOf2044IsListedAsItStands)
 {
     const qint32 stamp2044 = stampOf(2044, 6, 1);
     ASSERT_LT(stamp2044, 0);
     makeFile("C:\\SRC\\FUTURE.TXT", {.size = 1, .time = stamp2044});
     listSource();
     ASSERT_EQ(form.SourceFileList->count(), 1);
-    EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->Time, 0x00210000);
-    EXPECT_EQ(
-        reasons(rpMessages),
-        QStringList({"C:\\SRC\\FUTURE.TXT  Date stamp is older than 1980!  Using date: 1980."}));
+    EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->Time, stamp2044);
+    EXPECT_EQ(reasons(rpMessages), QStringList());
 }
 
 TEST_F(FileListing, RecordsAndLabelsOfAListing)

@@ -37,7 +37,7 @@ TEST(CompareWithTarget, StampFirstThenSize)
 {
     constexpr qint32 day1 = 0x50210000; // 2020-01-01
     constexpr qint32 day2 = 0x50220000;
-    // 2044 and later read as negative stamps, so older than any earlier year.
+    // 2044 and later are negative stamps, yet later than any earlier year.
     constexpr qint32 year2044 = qint32(0x80210000u);
     const struct
     {
@@ -59,8 +59,8 @@ TEST(CompareWithTarget, StampFirstThenSize)
          TargetComparison::SizeClash},
         {"same stamp, target larger", day1, 50, day1, 100, TargetComparison::SizeClash},
         {"same stamp, empty source", day1, 0, day1, 10, TargetComparison::SizeClash},
-        {"source of 2044", year2044, 10, day1, 10, TargetComparison::TargetNewer},
-        {"target of 2044", day1, 10, year2044, 10, TargetComparison::TargetOlder},
+        {"source of 2044", year2044, 10, day1, 10, TargetComparison::TargetOlder},
+        {"target of 2044", day1, 10, year2044, 10, TargetComparison::TargetNewer},
     };
     for (const auto &c : cases) {
         EXPECT_STREQ(comparisonName(CompareWithTarget(c.sourceStamp, c.sourceSize, c.targetStamp,

@@ -93,6 +93,24 @@ TEST_F(FilesKept, NamesFoldByOneRuleEverywhere)
     EXPECT_TRUE(run.syncLog().contains("  Added: u.txt"));
 }
 
+// Stamps of 2044 on are negative numbers but later days: a target dated 2050 is newer than
+// its source and stays, and a source dated 2050 updates its target.
+TEST_F(FilesKept, FilesDatedFrom2044OnAreTheNewest)
+{
+    constexpr int kDaysTo2050 = -24 * 366;
+    run.writeSettings(kReplicate, kListUnmatched);
+    writeTestFile(home("src/kept.txt"), "older source", 10);
+    writeTestFile(home("dst/kept.txt"), "target of 2050", kDaysTo2050);
+    writeTestFile(home("src/new.txt"), "source of 2050", kDaysTo2050);
+    writeTestFile(home("dst/new.txt"), "older target", 10);
+    const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(UnattendedRun::tree(home("dst")),
+              (Tree{{"kept.txt", "target of 2050"}, {"new.txt", "source of 2050"}}));
+    EXPECT_TRUE(run.syncLog().contains("Updated: new.txt"));
+    EXPECT_FALSE(run.syncLog().contains("older than 1980"));
+}
+
 // Deleting a target file that shares its data with another name through a hard link leaves
 // that other file as it was: read-only, with its attributes.
 TEST_F(FilesKept, DeletingAHardLinkLeavesTheOtherNameAlone)

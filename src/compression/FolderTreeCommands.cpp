@@ -108,6 +108,15 @@ bool currentState(const QString &dosPath, qint64 *size, qint32 *time)
     return true;
 }
 
+// The Yes/No question a folder-tree command asks before it touches anything.
+bool confirmed(QWidget *parent, const QString &question)
+{
+    return DialogService::instance().messageBox(question, QStringLiteral("Confirm"),
+                                                DialogService::MessageKind::Confirmation,
+                                                DialogService::Yes | DialogService::No, parent)
+           == DialogService::idYes;
+}
+
 } // namespace
 
 QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
@@ -279,10 +288,7 @@ void TMainSyncForm::CompressFolder1Click(QObject *sender)
                              + start
                              + (recursive ? QStringLiteral(" and all of the sub-folders?")
                                           : QStringLiteral("?"));
-    if (DialogService::instance().messageBox(question, QStringLiteral("Confirm"),
-                                             DialogService::MessageKind::Confirmation,
-                                             DialogService::Yes | DialogService::No, this)
-        != DialogService::idYes)
+    if (!confirmed(this, question))
         return;
 
     SetCursor(crHourGlass);
@@ -315,10 +321,7 @@ void TMainSyncForm::ExpandFolder1Click(QObject *sender)
                              + start
                              + (recursive ? QStringLiteral(" and all of the sub-folders?")
                                           : QStringLiteral("?"));
-    if (DialogService::instance().messageBox(question, QStringLiteral("Confirm"),
-                                             DialogService::MessageKind::Confirmation,
-                                             DialogService::Yes | DialogService::No, this)
-        != DialogService::idYes)
+    if (!confirmed(this, question))
         return;
 
     SetCursor(crHourGlass);

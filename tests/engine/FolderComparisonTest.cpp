@@ -228,7 +228,8 @@ TEST_F(FolderComparison, FileListedTwiceIsQueuedOnce)
 }
 
 // A stamp of 2044 or later reads as 1980 and so as older than any later file.
-TEST_F(FolderComparison, StampOf2044ComparesAs1980)
+// A stamp of 2044 is a negative number but a later day than one of 2000.
+TEST_F(FolderComparison, StampOf2044IsLaterThanEarlierYears)
 {
     const qint32 stamp2044 = stampOf(2044, 6, 1);
     const qint32 stamp2000 = stampOf(2000, 6, 1);
@@ -237,7 +238,7 @@ TEST_F(FolderComparison, StampOf2044ComparesAs1980)
     makeFile("C:\\SRC\\PAST.TXT", {.size = 5, .time = stamp2000});
     makeFile("D:\\DST\\PAST.TXT", {.size = 5, .time = stamp2044});
     listAndCompare();
-    EXPECT_EQ(rows(), QList<Row>({{"PAST.TXT", "Older File"}}));
+    EXPECT_EQ(rows(), QList<Row>({{"FUTURE.TXT", "Older File"}}));
 }
 
 TEST_F(FolderComparison, GetFileActionTable)

@@ -418,14 +418,13 @@ TEST_F(Run, TheSourceInsideTheTargetIsNeverDeleted)
 
 TEST_F(Run, DoneSaysWhenThereAreMessages)
 {
-    // A stamp of 2044 or later reads below 1980 and is listed as 1980, with a note on the
-    // Messages page.
-    const qint64 seconds2050 = QDateTime(QDate(2050, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
+    // A file dated before 1980 is listed as 1980, with a note on the Messages page.
+    const qint64 seconds1975 = QDateTime(QDate(1975, 6, 1), QTime(12, 0)).toSecsSinceEpoch();
     makeFile("C:\\SRC\\OLD.TXT", {.content = "o"});
     const QString path = host("C:\\SRC\\OLD.TXT");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds2050),
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds1975),
                                  QFileDevice::FileModificationTime));
     file.close();
     form->SyncButton->click();

@@ -65,9 +65,15 @@ TEST(DosTime, ConvertsBothWaysFrom1980To2107)
     }
 }
 
-TEST(DosTime, StampsFrom2044OnCompareBelow1980)
+// From 2044 on a stamp is a negative number, yet it orders after every earlier day.
+TEST(DosTime, StampsFrom2044OnAreNegativeButLater)
 {
-    EXPECT_LT(DosFs::dateTimeToDos(localTime(2044, 1, 1, 0, 0, 0)), DosFs::firstDosStamp);
+    const qint32 stamp2044 = DosFs::dateTimeToDos(localTime(2044, 1, 1, 0, 0, 0));
+    const qint32 stamp2043 = DosFs::dateTimeToDos(localTime(2043, 12, 31, 23, 59, 58));
+    EXPECT_LT(stamp2044, DosFs::firstDosStamp);
+    EXPECT_TRUE(DosFs::dosStampLater(stamp2044, stamp2043));
+    EXPECT_TRUE(DosFs::dosStampLater(stamp2044, DosFs::firstDosStamp));
+    EXPECT_FALSE(DosFs::dosStampLater(DosFs::firstDosStamp, stamp2044));
 }
 
 TEST(DosTime, OddSecondsRoundDownToEven)

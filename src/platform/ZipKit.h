@@ -212,7 +212,7 @@ public:
     QStringList FailedItems() const { return m_failedItems; }
 
     // After zkRepairedWithLosses: the entries left out (as the events give names; an entry
-    // whose name could not be read shows as "?") and the path the original was kept under,
+    // whose name could not be read shows as "?") and the path the damaged archive was kept under,
     // in the form ZipFileName was given.
     QStringList LostEntries() const { return m_lostEntries; }
     QString KeptArchive() const { return m_keptArchive; }

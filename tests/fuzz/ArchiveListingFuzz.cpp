@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kit.CountEntries();
     kit.setFilesToProcess({QStringLiteral("*.*")});
     kit.FixArchive(false);
-    // A repair that lost entries keeps the original beside it; the next input starts clean.
+    // A repair that lost entries keeps the damaged archive beside it; the next input starts clean.
     if (!kit.KeptArchive().isEmpty())
         QFile::remove(kit.KeptArchive());
     IncludeMasks(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));

@@ -97,7 +97,7 @@ TEST(SettingsLoad, StartUpWithoutAFileGivesTheLoaderDefaults)
     EXPECT_EQ(form->StatusPanel->text(), "Ready");
 }
 
-TEST(SettingsLoad, FileOfTheOriginalProgramReadsInUnchanged)
+TEST(SettingsLoad, FileOfTheWindowsVersionReadsInUnchanged)
 {
     QFile fixture(fixturePath("KV30.INI"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));

@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsSave, NewFileHoldsTheSectionsAndKeysInTheOriginalOrder)
+TEST_F(SettingsSave, NewFileHoldsTheSectionsAndKeysInTheWindowsVersionsOrder)
 {
     form->SaveDefaultData1->trigger();
 

@@ -53,7 +53,7 @@ const QByteArray kOriginalSettings =
     "Recent Folder1=C:\\DATEN\\B\xDCRO >> D:\\SICHERUNG\\\r\n"
     "Recent Folder2=\"C:\\A B\" >> \\\\SERVER\\SHARE\\DIR\r\n";
 
-TEST_F(ProfileFileTest, ReadsAFileOfTheOriginalProgramUnchanged)
+TEST_F(ProfileFileTest, ReadsAFileOfTheWindowsVersionUnchanged)
 {
     writeBytes(kOriginalSettings);
     const ProfileFile profile(path());

@@ -242,7 +242,7 @@ TEST_F(ZipKitSalvage, ADamagedArchiveKeepsTheEntriesThatSurvive)
             EXPECT_EQ(leftovers(), (QStringList{"src", "test.zip"})) << c.what;
             continue;
         }
-        // What the repair left out is still in the original, kept beside it.
+        // What the repair left out is still in the damaged archive, kept beside it.
         const QString kept = m_dir.filePath("test.DAMAGED.zip");
         EXPECT_EQ(m_kit.KeptArchive(), kept) << c.what;
         EXPECT_EQ(leftovers(), (QStringList{"src", "test.DAMAGED.zip", "test.zip"})) << c.what;

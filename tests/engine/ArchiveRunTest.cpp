@@ -1,6 +1,8 @@
 // Whole runs with "Use Compression": the faults that showed only when one run followed
 // another, and the failures of the archive call that must not pass as a clean run.
+#include "platform/QtPrinters.h"
 #include "support/FileBuilder.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
@@ -22,14 +24,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -288,29 +282,6 @@ TEST_F(ArchiveRun, AFailedArchiveCallIsNoCleanRun)
     EXPECT_TRUE(logLines().contains(ArchiveFailureLine(2, "D:\\OUT\\e.txt")));
     form->PassWordName->setText("");
 }
-
-// Writes beyond the size limit fail with EFBIG, as a full disk fails with ENOSPC.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    struct rlimit m_saved = {};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(ArchiveRun, AFullDiskEndsTheRunAsDuringACopy)
 {

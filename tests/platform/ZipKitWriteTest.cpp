@@ -2,6 +2,7 @@
 
 #include "platform/ZipKit.h"
 #include "platform/QtPrinters.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -521,29 +519,6 @@ TEST_F(ZipKitWrite, AStoppedAddCreatesNoArchive)
     EXPECT_EQ(add({write("a.txt", "a")}), ZipKit::zkAborted);
     EXPECT_TRUE(folderListing(path("out")).isEmpty());
 }
-
-// Writes beyond the size limit fail with EFBIG, as a full disk fails with ENOSPC.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    struct rlimit m_saved = {};
-    void (*m_handler)(int) = nullptr;
-};
 
 QByteArray incompressible(int size)
 {

@@ -3,13 +3,13 @@
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/FileCopyFaults.h"
 #include "engine/FileCopy.h"
-#include "engine/FileCopyFaults.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosTime.h"
 
 #include <QApplication>
 #include <QDir>

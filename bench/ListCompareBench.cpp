@@ -4,11 +4,11 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderComparison.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosTime.h"
 #include "reporting/ReportItems.h"
 
 #include <QApplication>

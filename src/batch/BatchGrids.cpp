@@ -6,10 +6,10 @@
 #include "batch/BatchSelection.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogService.h"
-#include "platform/DosFileOps.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/OptionTable.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <algorithm>
 #include <functional>

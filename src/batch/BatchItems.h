@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/BatchListFormat.h"
+#include "core/batch/BatchListFormat.h"
 
 #include <QString>
 

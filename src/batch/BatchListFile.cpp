@@ -3,16 +3,16 @@
 #include "batch/BatchGrid.h"
 #include "batch/BatchGrids.h"
 #include "batch/BatchItems.h"
-#include "batch/BatchListFormat.h"
+#include "core/batch/BatchListFormat.h"
 #include "engine/FilterControls.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/SettingsFile.h"
-#include "platform/DialogService.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosPath.h"
-#include "platform/ProgramFolders.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/dosfs/WholeFileWriter.h"
+#include "platform/ui/DialogService.h"
 
 #include <QFile>
 #include <QKeyEvent>

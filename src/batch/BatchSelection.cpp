@@ -2,16 +2,16 @@
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchItems.h"
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
 #include "engine/FilterControls.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/AppArguments.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/DosFileOps.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>

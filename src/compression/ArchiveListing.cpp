@@ -5,14 +5,14 @@
 
 #include "compression/ArchiveResults.h"
 #include "compression/ArchiveSides.h"
-#include "compression/FolderArchives.h"
-#include "engine/EngineState.h"
+#include "core/compression/FolderArchives.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosFileOps.h"
-#include "platform/ZipKit.h"
-#include "platform/ZipKitNames.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/zipkit/ZipKit.h"
+#include "platform/zipkit/ZipKitNames.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
 #include "compression/ArchiveOperation.h"
 
-#include "engine/PathRoutines.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/ZipKit.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,11 +99,3 @@ TArchiveOutcome RunArchiveOperation(int mode, int *code)
     return outcome;
 }
 
-std::optional<int> FolderGaugePercent(qint64 done, qint64 queued)
-{
-    if (queued <= 0)
-        return std::nullopt;
-    // lrint rounds halves to even in the default rounding mode.
-    const long percent = std::lrint(double(done) * 100.0 / double(queued));
-    return int(std::clamp<long>(percent, 0, 100));
-}

@@ -18,7 +18,3 @@ TArchiveOutcome RunArchiveOperation(int mode, int *code = nullptr);
 
 // The Messages line of a file that did not reach the archive (mode 1) or the folder (mode 2).
 QString ArchiveFailureLine(int mode, const QString &path);
-
-// The folder gauge's percent: done of queued, rounded to the nearest, halves to even, kept
-// within 0 to 100. None when queued is not above 0: the gauge then stays as it is.
-std::optional<int> FolderGaugePercent(qint64 done, qint64 queued);

@@ -3,12 +3,12 @@
 #include "compression/PassWordCheckForm.h"
 #include "compression/PasswordFile.h"
 #include "compression/PasswordScramble.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogService.h"
-#include "platform/WholeFileWriter.h"
+#include "platform/dosfs/WholeFileWriter.h"
+#include "platform/ui/DialogService.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 void TMainSyncForm::ChgPassWordButtonClick()
 {

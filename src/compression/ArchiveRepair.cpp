@@ -1,13 +1,13 @@
 #include "compression/ArchiveRepair.h"
 
 #include "compression/ArchiveResults.h"
-#include "compression/FolderArchives.h"
+#include "core/compression/FolderArchives.h"
 #include "engine/RunControls.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogFilter.h"
-#include "platform/DialogService.h"
-#include "platform/DosPath.h"
-#include "platform/ZipKit.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/ui/DialogFilter.h"
+#include "platform/ui/DialogService.h"
+#include "platform/zipkit/ZipKit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/ZipKit.h"
+#include "platform/zipkit/ZipKit.h"
 
 #include <QSignalBlocker>
 

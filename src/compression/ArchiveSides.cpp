@@ -1,8 +1,8 @@
 #include "compression/ArchiveSides.h"
 
-#include "compression/FolderArchives.h"
+#include "core/compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QPalette>
 

@@ -3,12 +3,12 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveSides.h"
-#include "compression/FolderArchives.h"
 #include "compression/ViewCompressed.h"
-#include "engine/EngineState.h"
+#include "core/compression/FolderArchives.h"
+#include "core/engine/EngineState.h"
 #include "engine/FileListingEntries.h"
 #include "engine/MessagePrompt.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compression/ArchiveResults.h"
-#include "platform/ZipKit.h"
+#include "platform/zipkit/ZipKit.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "compression/PassWordCheckForm.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogService.h"
+#include "platform/ui/DialogService.h"
 
 #include <QShowEvent>
 

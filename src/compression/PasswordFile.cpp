@@ -1,14 +1,14 @@
 #include "compression/PasswordFile.h"
 
 #include "compression/PasswordScramble.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosPath.h"
-#include "platform/ProgramFolders.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProgramFolders.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QFile>
 #include <QFileInfo>

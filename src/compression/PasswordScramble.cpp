@@ -1,9 +1,9 @@
 #include "compression/PasswordScramble.h"
 
 #include "mainwindow/SettingsFile.h"
-#include "platform/DosPath.h"
-#include "platform/ProfileFile.h"
-#include "platform/TextCodec.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProfileFile.h"
+#include "platform/dosfs/TextCodec.h"
 
 #include <cctype>
 

@@ -5,12 +5,13 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
+#include "core/compression/FolderArchives.h"
+#include "core/engine/PathRoutines.h"
 #include "engine/FolderComparisonWorkList.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/StopState.h"
-#include "platform/ZipKit.h"
-#include "platform/ZipKitNames.h"
+#include "platform/zipkit/ZipKit.h"
+#include "platform/zipkit/ZipKitNames.h"
 
 namespace {
 

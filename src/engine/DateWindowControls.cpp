@@ -1,10 +1,10 @@
 // The date window and the exclusion box of the "File Options" page.
 #include "mainwindow/MainSyncForm.h"
 
-#include "platform/ApplicationObject.h"
-#include "platform/DialogService.h"
-#include "platform/LocaleFormats.h"
-#include "platform/widgets/ShortDateEdit.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/ApplicationObject.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/ShortDateEdit.h"
 
 #include <optional>
 

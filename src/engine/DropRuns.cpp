@@ -3,17 +3,17 @@
 #include "engine/DropRuns.h"
 
 #include "compression/ArchiveSides.h"
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderPairSync.h"
 #include "engine/MessagePrompt.h"
 #include "engine/RunControls.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/Beep.h"
-#include "platform/DialogService.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/LogWriter.h"
 
 #include <QApplication>

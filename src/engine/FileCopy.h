@@ -33,10 +33,6 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
 // closed). The program's own logs and file are answered Ignore without a dialog.
 TCopyResult CheckFileAccess(const QString &fileName, int mode);
 
-// True for the name of a copy's temporary file (".~kv", twelve hex digits, ".tmp"): it is
-// no file of the user's, and listings pass it over.
-bool IsCopyTemporaryName(const QString &name);
-
 // Whether the target lacks room for a file: never when the free space is unknown (-1). The
 // new file is written whole before it replaces an old one, so it needs room for all of it.
 bool NeedsFreeSpacePrompt(qint64 size, qint64 freeSpace);

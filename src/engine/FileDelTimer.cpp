@@ -2,10 +2,10 @@
 
 #include "engine/UnmatchedDeletion.h"
 
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QGuiApplication>
 #include <QScreen>

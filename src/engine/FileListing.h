@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FileFilter.h"
+#include "core/engine/FileFilter.h"
 #include "engine/FileListingEntries.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "engine/FileListingEntries.h"
 
-#include "platform/DosNameFold.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <algorithm>
 

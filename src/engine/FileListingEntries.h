@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FileData.h"
+#include "core/engine/FileData.h"
 
 #include <QListWidgetItem>
 #include <QString>

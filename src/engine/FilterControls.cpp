@@ -1,6 +1,6 @@
 #include "engine/FilterControls.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "mainwindow/MainSyncForm.h"
 
 void EnableFilterControls(bool enabled)

@@ -1,23 +1,23 @@
 // Folder comparison: the two listed folders of a pair turned into the pair's work list.
 #include "engine/FolderComparison.h"
 
-#include "engine/EngineState.h"
-#include "engine/FileListingEntries.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/FileListingTexts.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
-#include "engine/FileListingTexts.h"
+#include "engine/FileListingEntries.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "engine/RunFailures.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosNameFold.h"
-#include "platform/DosTime.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/LogWriter.h"
-#include "platform/ZipKit.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FolderComparisonMatch.h"
+#include "core/engine/FolderComparisonMatch.h"
 #include "engine/FolderComparisonWorkList.h"
 
 class QObject;

@@ -4,16 +4,16 @@
 #include "mainwindow/MainSyncForm.h"
 
 #include "batch/BatchSelection.h"
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/mainwindow/SettingsFileHistory.h"
 #include "engine/FileListingEntries.h"
 #include "engine/MessagePrompt.h"
-#include "mainwindow/SettingsFileHistory.h"
 #include "mainwindow/StopState.h"
-#include "platform/DialogService.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosNameFold.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "engine/FolderQueue.h"
 
+#include "core/engine/PathRoutines.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFind.h"
-#include "platform/DosPath.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFind.h"
+#include "platform/dosfs/DosPath.h"
 
 #include <QFileInfo>
 

@@ -2,21 +2,21 @@
 
 #include "engine/RunFailures.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/MessagePrompt.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosErrors.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosFind.h"
-#include "platform/DosPath.h"
-#include "platform/DosTime.h"
-#include "platform/LocaleFormats.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosFind.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/LocaleFormats.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosPath.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "engine/MessagePrompt.h"
 
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/ScreenCursor.h"
+#include "platform/ui/ScreenCursor.h"
 #include "reporting/LogWriter.h"
-#include "reporting/ReportPages.h"
 #include "reporting/ReportItems.h"
 
 namespace {

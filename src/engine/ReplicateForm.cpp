@@ -1,8 +1,8 @@
 #include "engine/ReplicateForm.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogService.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <QGuiApplication>
 #include <QScreen>

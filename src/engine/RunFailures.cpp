@@ -1,8 +1,8 @@
 #include "engine/RunFailures.h"
 
+#include "core/reporting/ReportPages.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QString>
 

@@ -3,14 +3,14 @@
 
 #include "engine/RunFailures.h"
 
-#include "engine/PathRoutines.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosNameFold.h"
-#include "platform/DosPath.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/DosPath.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <exception>
 

@@ -6,21 +6,21 @@
 
 #include <optional>
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileDelTimer.h"
 #include "engine/FolderTreeDeletionGuard.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DialogService.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosErrors.h"
-#include "platform/DosFind.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosFind.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QScopeGuard>
 #include <QSet>

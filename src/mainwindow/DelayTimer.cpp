@@ -1,7 +1,7 @@
 #include "mainwindow/DelayTimer.h"
 
+#include "core/mainwindow/ProgramExit.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/ProgramExit.h"
 
 #include <QTimer>
 

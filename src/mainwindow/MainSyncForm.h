@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/FileCopy.h"
-#include "platform/ScreenCursor.h"
-#include "platform/ZipKit.h"
+#include "platform/ui/ScreenCursor.h"
+#include "platform/zipkit/ZipKit.h"
 #include "ui_MainSyncForm.h"
 
 #include <QMainWindow>

@@ -2,12 +2,12 @@
 // the rules by which "Delete Unmatched" and "Replicate Folders" force and lock other options.
 #include "mainwindow/OptionCoupling.h"
 
-#include "engine/ReplicateForm.h"
 #include "engine/FilterControls.h"
+#include "engine/ReplicateForm.h"
 #include "engine/RunControls.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogService.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "mainwindow/OptionTable.h"
 
-#include "platform/widgets/RadioGroup.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/RadioGroup.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <QAction>
 #include <QComboBox>

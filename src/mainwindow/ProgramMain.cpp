@@ -2,14 +2,14 @@
 
 #include "compression/PassWordCheckForm.h"
 #include "compression/PasswordFile.h"
+#include "core/mainwindow/ProgramExit.h"
 #include "engine/FileDelTimer.h"
 #include "engine/ReplicateForm.h"
 #include "mainwindow/DelayTimer.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/ProgramExit.h"
 #include "mainwindow/TerminationSignals.h"
-#include "platform/ApplicationObject.h"
-#include "platform/LocaleFormats.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/ApplicationObject.h"
 #include "reporting/ReportForm1.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/ApplicationObject.h"
-#include "platform/DialogService.h"
-#include "platform/ProgramFolders.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/ui/ApplicationObject.h"
+#include "platform/ui/DialogService.h"
 
 #include <exception>
 

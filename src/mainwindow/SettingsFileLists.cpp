@@ -2,12 +2,12 @@
 
 #include "batch/BatchListFile.h"
 #include "batch/BatchSelection.h"
+#include "core/mainwindow/SettingsFileHistory.h"
+#include "core/mainwindow/SettingsFileKeys.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/DirectoryListBox.h"
 #include "mainwindow/SettingsFile.h"
-#include "mainwindow/SettingsFileHistory.h"
-#include "mainwindow/SettingsFileKeys.h"
-#include "platform/ProfileFile.h"
+#include "platform/dosfs/ProfileFile.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QSignalBlocker>
 

@@ -1,18 +1,18 @@
 // Saving the main window's controls to the settings file.
 #include "mainwindow/SettingsFile.h"
 
+#include "core/mainwindow/SettingsFileKeys.h"
+#include "core/mainwindow/SettingsFileValues.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/OptionTable.h"
-#include "mainwindow/SettingsFileKeys.h"
 #include "mainwindow/SettingsFileLists.h"
-#include "mainwindow/SettingsFileValues.h"
 #include "mainwindow/StartupState.h"
-#include "platform/ApplicationObject.h"
-#include "platform/DialogService.h"
-#include "platform/DosPath.h"
-#include "platform/LocaleFormats.h"
-#include "platform/ProfileFile.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/dosfs/ProfileFile.h"
+#include "platform/ui/ApplicationObject.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "mainwindow/StartupState.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/Tag.h"
 
 QString TempFolder;
 qint16 FormWidth = 0;

@@ -3,10 +3,10 @@
 #include "mainwindow/StopState.h"
 #include "mainwindow/TerminationSignals.h"
 
-#include "engine/EngineState.h"
-#include "platform/DialogService.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/Tag.h"
+#include "core/engine/EngineState.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/widgets/Tag.h"
+#include "platform/zipkit/ZipKit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

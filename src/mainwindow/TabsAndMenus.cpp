@@ -3,11 +3,11 @@
 #include "batch/BatchSelection.h"
 #include "mainwindow/MainSyncForm.h"
 
-#include "platform/DosNameFold.h"
 #include "mainwindow/StartupState.h"
-#include "platform/DosPath.h"
-#include "platform/ProgramFolders.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

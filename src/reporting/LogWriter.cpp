@@ -1,13 +1,13 @@
 #include "reporting/LogWriter.h"
 
+#include "core/reporting/LogWriterFile.h"
+#include "core/reporting/LogWriterFormat.h"
 #include "engine/FolderComparisonWorkList.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosPath.h"
-#include "platform/LocaleFormats.h"
-#include "platform/ProgramFolders.h"
-#include "reporting/LogWriterFile.h"
-#include "reporting/LogWriterFormat.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/dosfs/ProgramFolders.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 // The Reporting page's handlers for the logs.
 #include "mainwindow/MainSyncForm.h"
 
-#include "platform/ProgramFolders.h"
+#include "platform/dosfs/ProgramFolders.h"
 #include "reporting/ViewTextFile.h"
 
 void TMainSyncForm::UseLogFileCheckClick()

@@ -1,18 +1,18 @@
 // Saving a report page to a ".KVR" file and loading one back.
 #include "reporting/ReportForm1.h"
 
-#include "engine/EngineState.h"
-#include "engine/PathRoutines.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportFile.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DialogFilter.h"
-#include "platform/DialogService.h"
-#include "platform/DosNameFold.h"
-#include "platform/DosPath.h"
-#include "platform/LocaleFormats.h"
-#include "platform/ProgramFolders.h"
-#include "platform/WholeFileWriter.h"
-#include "reporting/ReportFile.h"
-#include "reporting/ReportPages.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/dosfs/WholeFileWriter.h"
+#include "platform/ui/DialogFilter.h"
+#include "platform/ui/DialogService.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,15 +1,15 @@
 #include "reporting/ReportForm1.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/mainwindow/SettingsFileKeys.h"
+#include "core/mainwindow/SettingsFileValues.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/SettingsFile.h"
-#include "mainwindow/SettingsFileKeys.h"
-#include "mainwindow/SettingsFileValues.h"
-#include "platform/DialogService.h"
-#include "platform/DosPath.h"
-#include "platform/ProfileFile.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProfileFile.h"
+#include "platform/ui/DialogService.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

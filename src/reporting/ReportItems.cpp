@@ -1,9 +1,9 @@
 #include "reporting/ReportItems.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/ReportLineFields.h"
+#include "core/reporting/ReportLineFields.h"
 
 #include <QString>
 

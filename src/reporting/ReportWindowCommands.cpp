@@ -1,13 +1,13 @@
 // The report window's commands on the active page: copy, select, unselect, print, clear, font.
 #include "reporting/ReportForm1.h"
 
-#include "engine/EngineState.h"
-#include "engine/PathRoutines.h"
-#include "platform/DialogService.h"
-#include "platform/LocaleFormats.h"
-#include "platform/Printers.h"
-#include "reporting/ReportFile.h"
-#include "reporting/ReportPages.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportFile.h"
+#include "core/reporting/ReportPages.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/Printers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

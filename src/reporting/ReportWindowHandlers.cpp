@@ -1,8 +1,8 @@
 // The main window's handlers that show, hide and enable the report window.
 #include "mainwindow/MainSyncForm.h"
 
+#include "core/reporting/ReportPages.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "reporting/ViewTextFile.h"
 
-#include "platform/DosPath.h"
-#include "platform/Shell.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/ui/Shell.h"
 
 #include <QFileInfo>
 

@@ -4,8 +4,8 @@
 #include "batch/BatchGrids.h"
 #include "batch/BatchListFile.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <QDir>
 #include <QFile>

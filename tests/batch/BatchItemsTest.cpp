@@ -1,16 +1,16 @@
-#include "support/app/AppWindows.h"
 #include "BatchTestSupport.h"
+#include "support/app/AppWindows.h"
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchGrids.h"
 #include "batch/BatchItems.h"
 #include "compression/PasswordScramble.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/SyncOptions.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 

@@ -1,14 +1,14 @@
-#include "support/app/AppWindows.h"
 #include "BatchTestSupport.h"
+#include "support/app/AppWindows.h"
 
 #include "batch/BatchGrid.h"
 #include "batch/BatchListFile.h"
-#include "batch/BatchListFormat.h"
 #include "batch/BatchSelection.h"
+#include "core/batch/BatchListFormat.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <QDir>
 #include <QFile>

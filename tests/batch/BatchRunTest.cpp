@@ -3,14 +3,14 @@
 #include "support/app/AppWindows.h"
 
 #include "batch/BatchGrid.h"
-#include "batch/BatchListFormat.h"
 #include "batch/BatchSelection.h"
+#include "core/batch/BatchListFormat.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileDelTimer.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFile>

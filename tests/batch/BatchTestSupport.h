@@ -1,8 +1,8 @@
 #pragma once
 
-#include "batch/BatchListFormat.h"
+#include "core/batch/BatchListFormat.h"
+#include "core/reporting/ReportPages.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QByteArray>
 #include <QStringList>

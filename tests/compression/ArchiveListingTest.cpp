@@ -4,16 +4,16 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveSides.h"
-#include "compression/FolderArchives.h"
-#include "engine/EngineState.h"
+#include "core/compression/FolderArchives.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
 #include "engine/FileListing.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/Tag.h"
-#include "platform/DosMask.h"
-#include "platform/ZipKit.h"
+#include "platform/dosfs/DosMask.h"
+#include "platform/ui/widgets/Tag.h"
+#include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 

@@ -4,16 +4,16 @@
 
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
-#include "engine/PathRoutines.h"
+#include "core/engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosTime.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/Tag.h"
+#include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "compression/PassWordCheckForm.h"
 #include "compression/PasswordFile.h"
 #include "compression/PasswordScramble.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosTime.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QDirIterator>

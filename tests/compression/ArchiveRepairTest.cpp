@@ -2,11 +2,11 @@
 #include "ArchiveWindow.h"
 
 #include "compression/ArchiveRepair.h"
-#include "compression/FolderArchives.h"
+#include "core/compression/FolderArchives.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/ZipKit.h"
+#include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 

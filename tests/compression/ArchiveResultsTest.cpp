@@ -3,8 +3,8 @@
 
 #include "compression/ArchiveResults.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/ZipKit.h"
-#include "platform/QtPrinters.h"
+#include "platform/zipkit/ZipKit.h"
+#include "support/QtPrinters.h"
 
 #include <QSignalSpy>
 

@@ -3,13 +3,13 @@
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
 #include "compression/ArchiveSides.h"
-#include "compression/FolderArchives.h"
+#include "core/compression/FolderArchives.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/DosFileOps.h"
-#include "platform/ZipKit.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 #include "support/FileBuilder.h"
 
 #include <QFile>

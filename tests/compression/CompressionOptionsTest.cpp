@@ -4,13 +4,13 @@
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveOperation.h"
-#include "compression/FolderArchives.h"
+#include "core/compression/FolderArchives.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosTime.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -5,16 +5,16 @@
 
 #include "compression/ArchiveSides.h"
 #include "compression/FolderTreeCommands.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListingEntries.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosTime.h"
-#include "platform/ScreenCursor.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/ScreenCursor.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 #include "ArchiveWindow.h"
 
 #include "compression/ArchiveOperation.h"
-#include "engine/PathRoutines.h"
+#include "core/engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosFileOps.h"
-#include "platform/ZipKit.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <functional>
 

@@ -1,22 +1,22 @@
 // Whole runs with "Use Compression": the faults that showed only when one run followed
 // another, and the failures of the archive call that must not pass as a clean run.
-#include "platform/QtPrinters.h"
 #include "support/FileBuilder.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveOperation.h"
-#include "engine/FileCopyFaults.h"
+#include "core/engine/FileCopyFaults.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosTime.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFile>

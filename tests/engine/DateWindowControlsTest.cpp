@@ -1,7 +1,7 @@
 #include "support/app/AppWindows.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "platform/LocaleFormats.h"
+#include "platform/dosfs/LocaleFormats.h"
 
 #include <QtTest/QTest>
 

@@ -3,16 +3,16 @@
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveSides.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/FileCopyFaults.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/DropRuns.h"
-#include "engine/EngineState.h"
-#include "engine/FileCopyFaults.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosTime.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

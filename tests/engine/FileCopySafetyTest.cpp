@@ -5,14 +5,14 @@
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
+#include "core/engine/FileCopyFaults.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileCopy.h"
-#include "engine/FileCopyFaults.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosTime.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDateTime>
 #include <QDir>

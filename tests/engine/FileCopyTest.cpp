@@ -2,18 +2,18 @@
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/FileCopyFaults.h"
+#include "core/engine/FileCopyTemporary.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileCopy.h"
-#include "engine/FileCopyFaults.h"
-#include "engine/FileCopyTemporary.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFileOps.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosTime.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,13 +1,13 @@
 // The countdown warning before unmatched items are deleted, driven by its timer ticks.
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileDelTimer.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
 
 #include <QListView>
 #include <QSignalBlocker>

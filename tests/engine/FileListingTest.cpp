@@ -1,15 +1,15 @@
 #include "PaneFixture.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/OptionCoupling.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosFileOps.h"
-#include "platform/DriveTable.h"
-#include "platform/LocaleFormats.h"
-#include "reporting/ReportPages.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DriveTable.h"
+#include "platform/dosfs/LocaleFormats.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "engine/FilterControls.h"
 #include "mainwindow/MainSyncForm.h"
 

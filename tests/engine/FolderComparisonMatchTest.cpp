@@ -2,13 +2,13 @@
 // cases through the listed panes of a real comparison.
 #include "PaneFixture.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/FolderComparisonMatch.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderComparison.h"
-#include "engine/FolderComparisonMatch.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QSet>
 

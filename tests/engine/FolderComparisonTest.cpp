@@ -1,15 +1,15 @@
 #include "PaneFixture.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
 #include "engine/FolderComparison.h"
-#include "engine/PathRoutines.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosTime.h"
-#include "platform/LocaleFormats.h"
-#include "platform/ZipKit.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QFile>
 

@@ -4,9 +4,9 @@
 
 #include "engine/FileListingEntries.h"
 #include "mainwindow/StopState.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <QDir>
 #include <QTest>

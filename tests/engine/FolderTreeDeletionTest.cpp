@@ -3,19 +3,19 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FolderTreeDeletion.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosTime.h"
-#include "platform/FaultInjection.h"
-#include "platform/LocaleFormats.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FaultInjection.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FolderTreeDeletion.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/FaultInjection.h"
+#include "platform/dosfs/FaultInjection.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QFile>
 #include <QFileInfo>

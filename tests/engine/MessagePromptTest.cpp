@@ -1,9 +1,9 @@
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportPages.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QSignalBlocker>
 

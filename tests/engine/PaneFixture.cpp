@@ -1,9 +1,9 @@
 #include "PaneFixture.h"
 
+#include "core/reporting/ReportPages.h"
 #include "engine/FileListingEntries.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosTime.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 PaneFixture::PaneFixture() : form(*MainSyncForm)
 {

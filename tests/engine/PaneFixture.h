@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/QtPrinters.h"
 #include "support/FileBuilder.h"
+#include "support/QtPrinters.h"
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportLine.h"
 #include "mainwindow/MainSyncForm.h"
-#include "reporting/ReportLine.h"
 
 #include <QList>
 #include <QStringList>

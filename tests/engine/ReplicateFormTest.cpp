@@ -3,7 +3,7 @@
 
 #include "engine/ReplicateForm.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/Tag.h"
 
 #include <gtest/gtest.h>
 

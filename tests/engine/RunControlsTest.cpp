@@ -1,14 +1,14 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/RunControls.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosTime.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QFile>
 #include <QFileInfo>

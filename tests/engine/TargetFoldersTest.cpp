@@ -1,12 +1,12 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportPages.h"
 #include "engine/TargetFolders.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosFileOps.h"
+#include "platform/dosfs/DosFileOps.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFile>

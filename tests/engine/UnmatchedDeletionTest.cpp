@@ -3,19 +3,19 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FileDelTimer.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/UnmatchedDeletion.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QSignalBlocker>

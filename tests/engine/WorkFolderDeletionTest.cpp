@@ -2,11 +2,11 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/DosAttributes.h"
-#include "platform/FaultInjection.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/FaultInjection.h"
 
 #include <QDir>
 #include <QFileInfo>

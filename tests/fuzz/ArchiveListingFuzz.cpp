@@ -1,9 +1,9 @@
 // Listing, counting and checking an archive of any bytes: the ZIP kit must answer with a
 // result code, never crash or read out of bounds.
 #include "FuzzInput.h"
-#include "engine/FileFilter.h"
-#include "platform/ZipKit.h"
-#include "platform/ZipKitNames.h"
+#include "core/engine/FileFilter.h"
+#include "platform/zipkit/ZipKit.h"
+#include "platform/zipkit/ZipKitNames.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // Any bytes given to the batch list reader read without a crash, and what it reads writes
 // back into a file that reads the same again.
-#include "batch/BatchListFormat.h"
+#include "core/batch/BatchListFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The command-line grammar on any parameter list (parameters split at NUL bytes).
-#include "mainwindow/CommandLine.h"
+#include "core/mainwindow/CommandLine.h"
 
 #include <QStringList>
 

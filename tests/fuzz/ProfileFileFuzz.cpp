@@ -1,7 +1,7 @@
 // The settings file reader on any bytes: it must never crash, hang or read out of bounds,
 // and what it reads must write back.
 #include "FuzzInput.h"
-#include "platform/ProfileFile.h"
+#include "platform/dosfs/ProfileFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

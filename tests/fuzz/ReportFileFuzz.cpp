@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the report file reader and checks what it gives back.
-#include "reporting/ReportFile.h"
-#include "reporting/ReportPages.h"
+#include "core/reporting/ReportFile.h"
+#include "core/reporting/ReportPages.h"
 
 #include <QByteArray>
 

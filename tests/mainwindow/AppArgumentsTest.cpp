@@ -1,13 +1,13 @@
 #include "support/FileBuilder.h"
 #include "support/app/AppWindows.h"
 
+#include "core/mainwindow/ProgramExit.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/AppArguments.h"
 #include "mainwindow/DelayTimer.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/ProgramExit.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
 
 #include <QFile>
 #include <QFileInfo>

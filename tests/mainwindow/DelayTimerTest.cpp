@@ -1,8 +1,8 @@
 #include "support/app/AppWindows.h"
 
+#include "core/mainwindow/ProgramExit.h"
 #include "mainwindow/DelayTimer.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/ProgramExit.h"
 
 #include <QTimer>
 

@@ -6,13 +6,13 @@
 //   KV_WRITE_GOLDEN=1 build/mainwindow_tests --gtest_filter=GoldenRun.*
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportPageModel.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosTime.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPageModel.h"
-#include "reporting/ReportPages.h"
 #include "support/FileBuilder.h"
 
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "engine/RunSequence.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/OptionCoupling.h"
-#include "platform/widgets/Tag.h"
+#include "platform/ui/widgets/Tag.h"
 #include "support/FileBuilder.h"
 
 #include <QDialog>

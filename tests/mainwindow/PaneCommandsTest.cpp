@@ -3,18 +3,18 @@
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveSides.h"
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosTime.h"
-#include "platform/Shell.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
+#include "core/compression/FolderArchives.h"
 #include "support/app/AppWindows.h"
-#include "compression/FolderArchives.h"
 
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/LocaleFormats.h"
-#include "platform/QtPrinters.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

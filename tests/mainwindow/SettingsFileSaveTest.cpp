@@ -1,15 +1,15 @@
 #include "support/app/AppWindows.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosFileOps.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "support/FileBuilder.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StartupState.h"
-#include "platform/ProfileFile.h"
-#include "platform/QtPrinters.h"
-#include "platform/widgets/Tag.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/ProfileFile.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"
+#include "support/FileBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <QDialog>
 #include <QDir>

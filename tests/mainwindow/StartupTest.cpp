@@ -1,15 +1,15 @@
 #include "support/HookRecorders.h"
 #include "support/app/AppWindows.h"
 
-#include "engine/PathRoutines.h"
+#include "core/engine/PathRoutines.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
-#include "platform/ApplicationObject.h"
-#include "platform/DosFileOps.h"
-#include "platform/HelpEngine.h"
-#include "platform/ProgramFolders.h"
+#include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/ui/ApplicationObject.h"
+#include "platform/ui/HelpEngine.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
 #include "reporting/ReportForm1.h"
 
 #include <QDir>

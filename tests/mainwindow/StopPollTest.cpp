@@ -1,10 +1,10 @@
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/ScreenCursor.h"
-#include "platform/ZipKit.h"
+#include "platform/ui/ScreenCursor.h"
+#include "platform/zipkit/ZipKit.h"
 
 #include <QKeyEvent>
 #include <QTest>

@@ -3,8 +3,8 @@
 
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/ProgramFolders.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
 #include "support/FileBuilder.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // Synchronize tab and its button.
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportPageModel.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/DosTime.h"
-#include "platform/widgets/DirectoryListBox.h"
-#include "platform/widgets/DriveComboBox.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/DriveComboBox.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPageModel.h"
-#include "reporting/ReportPages.h"
 #include "support/FileBuilder.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "engine/FolderComparisonWorkList.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/LocaleFormats.h"
-#include "platform/Shell.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/ui/Shell.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ViewTextFile.h"
 

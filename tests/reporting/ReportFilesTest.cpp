@@ -4,11 +4,11 @@
 
 #include "support/FileBuilder.h"
 
-#include "engine/EngineState.h"
-#include "platform/DosAttributes.h"
-#include "platform/DosPath.h"
-#include "platform/ProgramFolders.h"
-#include "reporting/ReportFile.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportFile.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/ProgramFolders.h"
 #include "reporting/ReportItems.h"
 
 #include <QDir>

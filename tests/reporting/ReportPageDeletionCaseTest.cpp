@@ -4,7 +4,7 @@
 
 #include "support/TempDrives.h"
 
-#include "reporting/ReportPageDeletionTargets.h"
+#include "core/reporting/ReportPageDeletionTargets.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,17 +5,17 @@
 #include "support/FileBuilder.h"
 #include "support/ScopedHook.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
-#include "platform/DosAttributes.h"
-#include "platform/FaultInjection.h"
-#include "platform/ZipKit.h"
-#include "platform/widgets/DirectoryListBox.h"
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/FaultInjection.h"
+#include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
-#include "reporting/ReportPages.h"
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "support/app/AppWindows.h"
 
+#include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "platform/Printers.h"
+#include "platform/ui/Printers.h"
 #include "reporting/ReportForm1.h"
-#include "reporting/ReportPages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The report window: showing and hiding it, its placement, its menus and its commands.
 #include "ReportWindowFixture.h"
 
-#include "engine/EngineState.h"
-#include "engine/PathRoutines.h"
+#include "core/engine/EngineState.h"
+#include "core/engine/PathRoutines.h"
 #include "mainwindow/SettingsFile.h"
-#include "platform/Printers.h"
+#include "platform/ui/Printers.h"
 #include "reporting/ReportItems.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The tab list box: its horizontal extent follows the widest line it was given.
-#include "reporting/ReportPageModel.h"
+#include "core/reporting/ReportPageModel.h"
 #include "reporting/TabListBox.h"
 
 #include <QScrollBar>

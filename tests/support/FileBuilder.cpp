@@ -1,7 +1,7 @@
 #include "support/FileBuilder.h"
 
-#include "platform/DosPath.h"
-#include "platform/DosTime.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/DosTime.h"
 
 #include <QDir>
 #include <QFile>

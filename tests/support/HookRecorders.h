@@ -2,8 +2,8 @@
 
 #include "support/ScopedHook.h"
 
-#include "platform/HelpEngine.h"
-#include "platform/Shell.h"
+#include "platform/ui/HelpEngine.h"
+#include "platform/ui/Shell.h"
 
 // Recorders of the requests that would reach the desktop or the help viewer. Each takes the
 // requests while it lives and answers them with a fixed result; recorders nest.

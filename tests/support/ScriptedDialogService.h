@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogService.h"
+#include "platform/ui/DialogService.h"
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DriveTable.h"
+#include "platform/dosfs/DriveTable.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "support/app/AppWindows.h"
 
-#include "engine/EngineState.h"
+#include "core/engine/EngineState.h"
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/StopState.h"
-#include "platform/LocaleFormats.h"
-#include "platform/ProgramFolders.h"
-#include "platform/ScreenCursor.h"
+#include "platform/dosfs/LocaleFormats.h"
+#include "platform/dosfs/ProgramFolders.h"
+#include "platform/ui/ScreenCursor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,176 @@
+#include "platform/dosfs/DosFind.h"
+
+#include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosMask.h"
+#include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/HostAttributes.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+using namespace DosFs;
+
+struct FolderAndMask
+{
+    QString folder;
+    QString mask;
+};
+
+std::optional<FolderAndMask> splitMask(const QString &dosPathWithMask)
+{
+    const qsizetype slash = std::max(dosPathWithMask.lastIndexOf(QLatin1Char('\\')),
+                                     dosPathWithMask.lastIndexOf(QLatin1Char('/')));
+    if (slash >= 0)
+        return FolderAndMask{dosPathWithMask.left(slash + 1), dosPathWithMask.mid(slash + 1)};
+    if (dosPathWithMask.size() >= 2 && dosPathWithMask.at(1) == QLatin1Char(':'))
+        return FolderAndMask{dosPathWithMask.left(2) + QLatin1Char('\\'), dosPathWithMask.mid(2)};
+    return std::nullopt;
+}
+
+int folderError(int err)
+{
+    return err == ENOENT ? int(dePathNotFound) : errnoToDosError(err);
+}
+
+bool lessByName(const TSearchRec &a, const TSearchRec &b)
+{
+    const int folded = CompareDosNames(a.Name, b.Name);
+    return folded != 0 ? folded < 0 : a.Name < b.Name;
+}
+
+bool attributesAsked(int attr, int attrMask)
+{
+    for (const int bit : {int(faHidden), int(faSystem), int(faDirectory)}) {
+        if ((attr & bit) && !(attrMask & bit))
+            return false;
+    }
+    return true;
+}
+
+// The entry as a search shows it, or nullopt for what a search never returns. *error is the
+// errno of an entry that is there but cannot be looked at: its folder cannot be fully read.
+std::optional<TSearchRec> searchEntry(const Host::OpenFolder &folder, const QString &hostFolder,
+                                      const QString &name, int *error)
+{
+    const Host::FileStatus own = folder.linkStatus(name);
+    if (!own.exists) {
+        if (own.error != ENOENT)
+            *error = own.error;
+        return std::nullopt;
+    }
+    const Host::FileStatus status = own.isLink ? folder.targetStatus(name) : own;
+    if (!status.exists || !(status.isRegular || status.isDir))
+        return std::nullopt;
+    // Following a folder link could loop, or lead a deletion out of its folder.
+    if (own.isLink && status.isDir)
+        return std::nullopt;
+    const qint64 size = status.isDir ? 0 : status.size;
+    return TSearchRec{name, size, hostTimeToSearchStamp(status.mtime),
+                      Host::dosAttributes(Host::joinPath(hostFolder, name), status)};
+}
+
+std::optional<TSearchRec> dotEntry(const Host::OpenFolder &folder, const QString &name)
+{
+    const Host::FileStatus status = folder.targetStatus(name);
+    if (!status.exists)
+        return std::nullopt;
+    return TSearchRec{name, 0, hostTimeToDos(status.mtime), faDirectory};
+}
+
+} // namespace
+
+int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRec &rec)
+{
+    close();
+    const std::optional<FolderAndMask> parts = splitMask(dosPathWithMask);
+    if (!parts) {
+        setLastError(dePathNotFound);
+        return dePathNotFound;
+    }
+    const DosLocation location = locateDosPath(parts->folder);
+    const QString hostFolder = resolveForRead(parts->folder);
+    if (hostFolder.isEmpty()) {
+        setLastError(location.error);
+        return location.error;
+    }
+    const Host::OpenFolder folder(hostFolder);
+    if (folder.error()) {
+        const int error = folderError(folder.error());
+        setLastError(error);
+        return error;
+    }
+    const Host::FolderEntries entries = folder.entries();
+    if (entries.error) {
+        // An unreadable folder is a failure, never an empty one.
+        const int error = folderError(entries.error);
+        setLastError(error);
+        return error;
+    }
+
+    QList<TSearchRec> dots;
+    // A drive's root has no "." and "..", as on DOS.
+    if ((attrMask & faDirectory) && !location.components.isEmpty()) {
+        for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
+            if (!matchesMask(name, parts->mask))
+                continue;
+            if (const std::optional<TSearchRec> entry = dotEntry(folder, name))
+                dots.append(*entry);
+        }
+    }
+    for (const QString &name : entries.unnamed) {
+        if (matchesMask(name, parts->mask))
+            m_passedOver.append(name);
+    }
+    for (const QString &name : entries.names) {
+        if (!matchesMask(name, parts->mask))
+            continue;
+        // A name with a backslash cannot be named in DOS form.
+        if (name.contains(QLatin1Char('\\'))) {
+            m_passedOver.append(name);
+            continue;
+        }
+        int entryError = 0;
+        const std::optional<TSearchRec> entry = searchEntry(folder, hostFolder, name, &entryError);
+        if (entryError) {
+            // A folder that can be read but not entered would read as empty.
+            close();
+            const int error = folderError(entryError);
+            setLastError(error);
+            return error;
+        }
+        if (!entry)
+            m_passedOver.append(name);
+        else if (attributesAsked(entry->Attr, attrMask))
+            m_entries.append(*entry);
+    }
+    std::sort(m_entries.begin(), m_entries.end(), lessByName);
+    std::sort(m_passedOver.begin(), m_passedOver.end(), [](const QString &a, const QString &b) {
+        const int folded = CompareDosNames(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    m_entries = dots + m_entries;
+    return findNext(rec);
+}
+
+int DosFinder::findNext(TSearchRec &rec)
+{
+    if (m_next >= m_entries.size()) {
+        setLastError(deNoMoreFiles);
+        return deNoMoreFiles;
+    }
+    rec = m_entries.at(m_next++);
+    setLastError(deNone);
+    return deNone;
+}
+
+void DosFinder::close()
+{
+    m_entries.clear();
+    m_passedOver.clear();
+    m_next = 0;
+}

@@ -1,0 +1,126 @@
+#include "platform/dosfs/DosTime.h"
+
+#include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/HostFile.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace DosFs {
+
+namespace {
+
+constexpr int firstYear = 1980;
+constexpr int lastYear = 2107;
+
+quint32 packFields(const QDate &date, const QTime &time)
+{
+    return quint32(date.year() - firstYear) << 25 | quint32(date.month()) << 21
+        | quint32(date.day()) << 16 | quint32(time.hour()) << 11 | quint32(time.minute()) << 5
+        | quint32(time.second() / 2);
+}
+
+} // namespace
+
+qint32 dateTimeToDos(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return 0;
+    const QDateTime local = dateTime.toLocalTime();
+    const QDate date = local.date();
+    if (date.year() < firstYear)
+        return firstDosStamp;
+    if (date.year() > lastYear)
+        return lastDosStamp;
+    return qint32(packFields(date, local.time()));
+}
+
+bool dosToDateAndTime(qint32 stamp, QDate *date, QTime *time)
+{
+    const quint32 bits = quint32(stamp);
+    *date = QDate(firstYear + int(bits >> 25), int(bits >> 21 & 0x0F), int(bits >> 16 & 0x1F));
+    const int hour = int(bits >> 11 & 0x1F);
+    const int minute = int(bits >> 5 & 0x3F);
+    const int second = int(bits & 0x1F) * 2;
+    if (!date->isValid() || hour > 23 || minute > 59 || second > 59)
+        return false;
+    *time = QTime(hour, minute, second);
+    return true;
+}
+
+QDateTime dosToDateTime(qint32 stamp)
+{
+    QDate date;
+    QTime time;
+    if (!dosToDateAndTime(stamp, &date, &time))
+        return {};
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+bool isValidDosStamp(qint32 stamp)
+{
+    QDate date;
+    QTime time;
+    return dosToDateAndTime(stamp, &date, &time);
+}
+
+qint32 hostTimeToDos(qint64 unixSeconds)
+{
+    // localtime_r keeps the zone it has read; a QDateTime conversion reads the zone again for
+    // every file a listing meets.
+    const time_t seconds = time_t(unixSeconds);
+    struct tm local = {};
+    if (!localtime_r(&seconds, &local))
+        return dateTimeToDos(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime));
+    const int year = local.tm_year + 1900;
+    if (year < firstYear)
+        return firstDosStamp;
+    if (year > lastYear)
+        return lastDosStamp;
+    return qint32(packFields(QDate(year, local.tm_mon + 1, local.tm_mday),
+                             QTime(local.tm_hour, local.tm_min, local.tm_sec)));
+}
+
+qint32 hostTimeToSearchStamp(qint64 unixSeconds)
+{
+    const time_t seconds = time_t(unixSeconds);
+    struct tm local = {};
+    const bool early = localtime_r(&seconds, &local)
+        ? local.tm_year + 1900 < firstYear
+        : QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime).date().year() < firstYear;
+    return early ? 0 : hostTimeToDos(unixSeconds);
+}
+
+qint32 fileAge(const QString &dosPath)
+{
+    QString path;
+    Host::FileStatus status;
+    if (!Host::targetStatusOfDosPath(dosPath, &path, &status))
+        return -1;
+    return hostTimeToDos(status.mtime);
+}
+
+bool fileSetDate(const QString &dosPath, qint32 stamp)
+{
+    const QDateTime dateTime = dosToDateTime(stamp);
+    if (!dateTime.isValid()) {
+        setLastError(deInvalidParameter);
+        return false;
+    }
+    const QString path = resolveForWrite(dosPath);
+    if (path.isEmpty())
+        return false;
+    const qint64 seconds = dateTime.toSecsSinceEpoch();
+    const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    if (::utimensat(AT_FDCWD, Host::encodeName(path).constData(), times, 0) != 0) {
+        setLastError(errnoToDosError(errno));
+        return false;
+    }
+    setLastError(deNone);
+    return true;
+}
+
+} // namespace DosFs

@@ -1,0 +1,222 @@
+#include "platform/dosfs/HostFile.h"
+
+#include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FaultInjection.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace DosFs::Host {
+
+namespace {
+
+FileStatus fromStat(int result, const struct stat &st)
+{
+    FileStatus status;
+    if (result != 0) {
+        status.error = errno;
+        return status;
+    }
+    status.exists = true;
+    status.isLink = S_ISLNK(st.st_mode);
+    status.isDir = S_ISDIR(st.st_mode);
+    status.isRegular = S_ISREG(st.st_mode);
+    status.mode = st.st_mode;
+    status.size = st.st_size;
+    status.mtime = st.st_mtim.tv_sec;
+    return status;
+}
+
+} // namespace
+
+QByteArray encodeName(const QString &hostPath)
+{
+    return QFile::encodeName(hostPath);
+}
+
+bool nameRoundTrips(const QByteArray &rawName)
+{
+    return QFile::encodeName(QFile::decodeName(rawName)) == rawName;
+}
+
+FileStatus linkStatus(const QString &hostPath)
+{
+    struct stat st;
+    const int result = ::lstat(encodeName(hostPath).constData(), &st);
+    return fromStat(result, st);
+}
+
+FileStatus targetStatus(const QString &hostPath)
+{
+    struct stat st;
+    const int result = ::stat(encodeName(hostPath).constData(), &st);
+    return fromStat(result, st);
+}
+
+namespace {
+
+// Reads the entries of an open folder stream and closes it.
+FolderEntries readEntries(DIR *dir)
+{
+    FolderEntries entries;
+    for (;;) {
+        // readdir signals a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            entries.error = errno;
+            break;
+        }
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        if (!nameRoundTrips(raw)) {
+            entries.unnamed.append(QString::fromUtf8(raw));
+            continue;
+        }
+        entries.names.append(QFile::decodeName(raw));
+    }
+    ::closedir(dir);
+    if (entries.error) {
+        entries.names.clear();
+        entries.unnamed.clear();
+    }
+    return entries;
+}
+
+} // namespace
+
+FolderEntries readFolder(const QString &hostFolder)
+{
+    FolderEntries entries;
+    if (const int fault = folderReadFault(hostFolder)) {
+        entries.error = fault;
+        return entries;
+    }
+    DIR *dir = ::opendir(encodeName(hostFolder).constData());
+    if (!dir) {
+        entries.error = errno;
+        return entries;
+    }
+    return readEntries(dir);
+}
+
+OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)
+{
+    m_fd = ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FolderEntries OpenFolder::entries() const
+{
+    FolderEntries entries;
+    if (const int fault = folderReadFault(m_hostFolder)) {
+        entries.error = fault;
+        return entries;
+    }
+    if (m_fd < 0) {
+        entries.error = m_error;
+        return entries;
+    }
+    // The stream gets a descriptor of its own, so the folder stays open for the status calls.
+    const int streamFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = streamFd < 0 ? nullptr : ::fdopendir(streamFd);
+    if (!dir) {
+        entries.error = errno;
+        if (streamFd >= 0)
+            ::close(streamFd);
+        return entries;
+    }
+    ::rewinddir(dir);
+    return readEntries(dir);
+}
+
+FileStatus OpenFolder::linkStatus(const QString &name) const
+{
+    struct stat st;
+    const int result = ::fstatat(m_fd, encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW);
+    return fromStat(result, st);
+}
+
+FileStatus OpenFolder::targetStatus(const QString &name) const
+{
+    struct stat st;
+    const int result = ::fstatat(m_fd, encodeName(name).constData(), &st, 0);
+    return fromStat(result, st);
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString fileName(const QString &hostPath)
+{
+    return hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool ownerMayWrite(mode_t mode)
+{
+    return (mode & S_IWUSR) != 0;
+}
+
+bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus *status)
+{
+    *hostPath = resolveForRead(dosPath);
+    if (hostPath->isEmpty())
+        return false;
+    *status = targetStatus(*hostPath);
+    if (!status->exists) {
+        setLastError(errnoToDosError(status->error));
+        return false;
+    }
+    setLastError(deNone);
+    return true;
+}
+
+} // namespace DosFs::Host
+
+bool DosFs::Host::readRegularFile(const QString &hostPath, QByteArray *bytes, int *error)
+{
+    bytes->clear();
+    const int fd = ::open(encodeName(hostPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = EINVAL;
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes->append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        *error = n < 0 ? errno : 0;
+        ::close(fd);
+        return n == 0;
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// Shared by the files of the zip kit only.
+
+#include "platform/zipkit/ZipKit.h"
+
+#include <QString>
+
+#include <ctime>
+
+#include <zip.h>
+
+// Marks the kit busy for one operation and, at its end, hands out the items that failed.
+class ZipKit::Running
+{
+public:
+    explicit Running(ZipKit *kit) : m_kit(kit) { m_kit->m_busy = true; }
+    ~Running()
+    {
+        m_kit->m_failedItems.clear();
+        for (qsizetype i = 0; i < m_kit->m_itemFailed.size(); ++i) {
+            if (m_kit->m_itemFailed.at(i))
+                m_kit->m_failedItems.append(m_kit->m_items.at(i));
+        }
+        m_kit->m_failedItems += m_kit->m_failedEntryNames;
+        m_kit->m_busy = false;
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    ZipKit *m_kit;
+};
+
+namespace ZipKitPrivate {
+
+struct EntryInfo
+{
+    zip_uint64_t index = 0;
+    QString name;          // as stored, '/' between folders
+    qint64 size = 0;
+    qint64 compressedSize = 0;
+    int attributes = 0;    // DOS attribute bits
+    qint32 dosDateTime = 0;
+    time_t mtime = 0;
+    bool encrypted = false;
+    bool folder = false;
+};
+
+struct FileToAdd
+{
+    qsizetype item = -1;   // the item of FilesToProcess that named it
+    QString hostPath;
+    QString entryName;
+    qint64 size = 0;
+    time_t mtime = 0;
+    qint32 dosDateTime = 0;
+    int attributes = 0;
+};
+
+struct SalvagedEntry
+{
+    QString name;
+    QString dataPath;      // the entry's data, read whole, in the scratch folder
+    qint64 size = 0;
+    time_t mtime = 0;
+    int attributes = 0;
+    bool encrypted = false;
+    int encryptionMethod = ZIP_EM_NONE; // as the local header gives it
+};
+
+// What a streaming read of the local headers saved and what it could not.
+struct Salvage
+{
+    QList<SalvagedEntry> entries;
+    QStringList unreadable;  // names of entries met whose data did not read whole
+    QStringList locked;      // names of entries that could not be decrypted
+    int lockedCode = 0;      // the result that refused them
+    bool endedEarly = false; // the read stopped at damage: entries beyond it are unknown
+};
+
+// The result code for a libzip failure.
+int resultForZipError(const zip_error_t *error);
+int resultForZipErrorCode(int zipError, int systemError);
+// The result code for a failed system call.
+int resultForErrno(int error);
+
+// The entry at index, or false when libzip cannot describe it.
+bool readEntryInfo(zip_t *archive, zip_uint64_t index, EntryInfo *entry);
+// Every entry libzip can describe, in archive order.
+QList<EntryInfo> readEntries(zip_t *archive);
+
+// The host system byte of a new entry: MS-DOS, as PKWARE's tools write it; Win32 VFAT for a
+// name beyond ASCII, since Info-ZIP's unzip 6.0 recodes an MS-DOS entry's name from CP437
+// even when the entry is marked UTF-8. Both keep the DOS attribute bits in the low byte.
+zip_uint8_t hostSystemFor(const QString &entryName);
+
+// Compression method and level of a new entry named name.
+void setEntryCompression(zip_t *archive, zip_uint64_t index, const QString &name,
+                         int compression, const QString &storedExtensions);
+
+// A file name beside target that is not taken yet, for a file written whole and renamed.
+QString siblingTempName(const QString &target);
+
+} // namespace ZipKitPrivate

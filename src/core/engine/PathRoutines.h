@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DosAttributes.h"
+#include "platform/dosfs/DosAttributes.h"
 
 #include <QString>
 #include <QtGlobal>

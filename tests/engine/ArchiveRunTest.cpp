@@ -4,6 +4,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedHook.h"
+#include "support/ToolRun.h"
 #include "support/app/AppWindows.h"
 
 #include "compression/ArchiveOperation.h"
@@ -29,22 +30,6 @@ namespace {
 
 const qint32 kOld = DosFs::dateTimeToDos(QDateTime(QDate(1996, 1, 2), QTime(10, 0)));
 const qint32 kNew = DosFs::dateTimeToDos(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 10)));
-
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray output;
-};
-
-ProcessResult run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAll()};
-}
 
 class ArchiveRun : public ::testing::Test
 {
@@ -101,9 +86,9 @@ protected:
     QStringList checkedEntries(const QString &dosArchive)
     {
         const QString archive = host(dosArchive);
-        const ProcessResult test = run("unzip", {"-tq", archive});
+        const ToolResult test = runTool("unzip", {"-tq", archive});
         EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
-        const ProcessResult python = run(
+        const ToolResult python = runTool(
             "python3", {"-c",
                         "import sys, zipfile\n"
                         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -111,7 +96,7 @@ protected:
                         archive});
         EXPECT_EQ(python.exitCode, 0) << python.output.toStdString();
         QStringList names =
-            QString::fromUtf8(run("zipinfo", {"-1", archive}).output).split(u'\n', Qt::SkipEmptyParts);
+            QString::fromUtf8(runTool("zipinfo", {"-1", archive}).output).split(u'\n', Qt::SkipEmptyParts);
         names.sort();
         return names;
     }
@@ -122,7 +107,7 @@ protected:
         QString quoted;
         for (const QChar c : entry)
             quoted += (c == u'*' || c == u'?' || c == u'[') ? QString("[") + c + "]" : QString(c);
-        return run("unzip", {"-p", host(dosArchive), quoted}).output;
+        return runTool("unzip", {"-p", host(dosArchive), quoted}).output;
     }
 
     QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }
@@ -285,13 +270,7 @@ TEST_F(ArchiveRun, AFailedArchiveCallIsNoCleanRun)
 
 TEST_F(ArchiveRun, AFullDiskEndsTheRunAsDuringACopy)
 {
-    QByteArray noise(1 << 20, Qt::Uninitialized);
-    quint32 state = 7;
-    for (char &c : noise) {
-        state = state * 1103515245u + 12345u;
-        c = char(state >> 24);
-    }
-    makeFile("C:\\SRC\\BIG.BIN", {.content = noise, .time = kNew});
+    makeFile("C:\\SRC\\BIG.BIN", {.content = incompressibleBytes(1 << 20, 7), .time = kNew});
     useCompression(0);
     RunOutcome outcome;
     {

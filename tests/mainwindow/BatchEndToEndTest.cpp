@@ -1,11 +1,11 @@
+#include "UnattendedRun.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,13 +44,7 @@ class BatchEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(base.isValid());
-        QDir().mkpath(home);
-        QDir().mkpath(bin);
-        ASSERT_TRUE(QFile::copy(KORAVINE_BINARY, bin + "/koravine"));
-        QFile::setPermissions(bin + "/koravine", QFile::ReadOwner | QFile::WriteOwner
-                                                     | QFile::ExeOwner | QFile::ExeOther
-                                                     | QFile::ReadOther);
+        ASSERT_TRUE(program.isValid());
         // A saved pair with "Delete Unmatched" on, which a refused batch must never run.
         settings = "[File Options]\r\nDeleteUnmatched=1\r\nDeleteUnmatchedWarningDelay=0\r\n"
                    "[Recent Folder List]\r\nRecent Folder1=C:\\pair >> C:\\pairdst\r\n";
@@ -59,31 +53,18 @@ protected:
         writeFile(home + "/pairdst/extra.txt", "must stay");
     }
 
-    int run(const QStringList &arguments, const QStringList &wrapper = {})
+    // As the user when one is named. The panes open on the saved pair's source.
+    int run(const QStringList &arguments, const QString &user = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home);
-        environment.insert("XDG_DATA_HOME", home + "/.local/share");
-        environment.insert("XDG_RUNTIME_DIR", home + "/.run");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
-        // The panes open on the saved pair's source.
-        program.setWorkingDirectory(home + "/pair");
-        if (wrapper.isEmpty())
-            program.start(bin + "/koravine", arguments);
-        else
-            program.start(wrapper.first(), wrapper.mid(1) + QStringList(bin + "/koravine") + arguments);
-        if (!program.waitForFinished(60000))
-            return -1;
-        errors = QString::fromLocal8Bit(program.readAllStandardError());
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+        const UnattendedRun::Result result = program.run(arguments, home + "/pair", user);
+        errors = result.standardError;
+        return result.exitCode;
     }
 
-    QTemporaryDir base;
-    const QString home = base.filePath("home");
-    const QString bin = base.filePath("bin");
+    UnattendedRun program;
+    const QString home = program.home();
+    const QString bin = program.bin();
     QByteArray settings;
-    QProcess program;
     QString errors;
 };
 
@@ -132,18 +113,15 @@ TEST_F(BatchEndToEnd, ABatchThatCannotBeArmedRunsNothing)
 TEST_F(BatchEndToEnd, AnUnreadableListRunsNothing)
 {
     // Permissions do not bind root: the program runs as nobody here.
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    if (setpriv.isEmpty())
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
         GTEST_SKIP() << "setpriv is not installed";
     writeFile(bin + "/LOCKED.SNC", "d\r\n" + itemLine({{0, "1"}, {1, "C:\\pair"}, {3, "C:\\pairdst"}}));
-    for (const QString &folder : {base.path(), home, bin, home + "/pair", home + "/pairdst"})
+    for (const QString &folder : {QFileInfo(home).path(), home, bin, home + "/pair", home + "/pairdst"})
         QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
     for (const QString &file : {bin + "/KV30.INI", home + "/pair/keep.txt", home + "/pairdst/extra.txt"})
         QFile::setPermissions(file, QFileDevice::Permissions(0x6666));
     QFile::setPermissions(bin + "/LOCKED.SNC", QFileDevice::WriteOwner);
-    EXPECT_EQ(run({"LOCKED.SNC", "AUTORUN", "MIN"},
-                  {setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}),
-              1)
+    EXPECT_EQ(run({"LOCKED.SNC", "AUTORUN", "MIN"}, "nobody"), 1)
         << errors.toStdString();
     EXPECT_TRUE(errors.contains("not readable")) << errors.toStdString();
     EXPECT_EQ(readFile(home + "/pairdst/extra.txt"), "must stay");

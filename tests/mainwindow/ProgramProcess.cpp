@@ -1,5 +1,7 @@
 #include "ProgramProcess.h"
 
+#include "support/FileBuilder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,15 +36,7 @@ ProgramProcess::Result ProgramProcess::run(const QStringList &arguments)
 
 void ProgramProcess::writeFile(const QString &path, const QByteArray &bytes, const QDateTime &time)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-        return;
-    }
-    file.write(bytes);
-    file.flush();
-    file.setFileTime(time, QFileDevice::FileModificationTime);
+    writeHostFile(path, bytes, time);
 }
 
 QByteArray ProgramProcess::readFile(const QString &path)

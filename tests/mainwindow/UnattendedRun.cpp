@@ -1,5 +1,7 @@
 #include "UnattendedRun.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -85,6 +87,10 @@ std::unique_ptr<QProcess> UnattendedRun::start(const QStringList &words,
         environment.insert(it.key(), it.value());
     program->setProcessEnvironment(environment);
     program->setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+    if (m_fileSizeLimit > 0) {
+        const rlim_t limit = rlim_t(m_fileSizeLimit);
+        program->setChildProcessModifier([limit] { applyFileSizeLimit(limit); });
+    }
     const QString binary = m_bin + QStringLiteral("/koravine");
     const QString runAs = user.isEmpty() ? m_handedTo : user;
     if (runAs.isEmpty()) {

@@ -43,6 +43,9 @@ public:
     bool handTo(const QString &user);
     // A variable of the program's environment (LC_ALL, for example) for the later runs.
     void setEnvironment(const QString &name, const QString &value);
+    // The later runs' writes beyond this many bytes a file fail with EFBIG, as a full disk
+    // fails with ENOSPC; 0 lifts the limit.
+    void limitFileSizes(qint64 bytes) { m_fileSizeLimit = bytes; }
 
     // The sync log and the error log as the run left them.
     QString syncLog() const;
@@ -60,6 +63,7 @@ private:
     bool m_valid = false;
     QString m_handedTo;
     QMap<QString, QString> m_environment;
+    qint64 m_fileSizeLimit = 0;
 };
 
 // Writes a file with its folders, dated a fixed time ago (older when daysOld is larger).

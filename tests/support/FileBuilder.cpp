@@ -56,3 +56,17 @@ QString makeFolder(const QString &dosPath, std::optional<int> attr)
         ADD_FAILURE() << "cannot set the attributes of " << path.toStdString();
     return path;
 }
+
+QString writeHostFile(const QString &hostPath, const QByteArray &bytes, const QDateTime &modified)
+{
+    QDir().mkpath(QFileInfo(hostPath).path());
+    QFile file(hostPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << hostPath.toStdString();
+        return hostPath;
+    }
+    file.write(bytes);
+    file.flush();
+    file.setFileTime(modified, QFileDevice::FileModificationTime);
+    return hostPath;
+}

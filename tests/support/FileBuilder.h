@@ -3,6 +3,7 @@
 #include "platform/dosfs/DosAttributes.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,10 @@ struct FileProperties
 // attributes in one call; returns its host path (empty, and the test fails, when it could
 // not be made).
 QString makeFile(const QString &dosPath, const FileProperties &properties = {});
+
+// Makes a file at a host path, its folders as needed, modified at the time given; returns the
+// path (the test fails when the file could not be made).
+QString writeHostFile(const QString &hostPath, const QByteArray &bytes, const QDateTime &modified);
 
 // Makes a folder and its parents; attributes other than folder only when given.
 QString makeFolder(const QString &dosPath, std::optional<int> attr = std::nullopt);

@@ -2,13 +2,15 @@
 // zip writes and on hostile ones made here with libzip.
 
 #include "platform/zipkit/ZipKit.h"
+#include "support/FileBuilder.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedHook.h"
+#include "support/ToolRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -16,23 +18,11 @@
 
 #include <zip.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 const QDateTime kStamp(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
-
-int run(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 struct Entry
 {
@@ -72,14 +62,7 @@ protected:
     QString write(const QString &relative, const QByteArray &content,
                   const QDateTime &modified = kStamp)
     {
-        const QString file = path(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        out.flush();
-        out.setFileTime(modified, QFileDevice::FileModificationTime);
-        return file;
+        return writeHostFile(path(relative), content, modified);
     }
 
     QByteArray read(const QString &relative) const
@@ -98,8 +81,9 @@ protected:
     // Info-ZIP's zip, run in src/, as the oracle that writes archives.
     void infoZip(const QStringList &arguments)
     {
-        ASSERT_EQ(run(QStringLiteral("zip"), QStringList{QStringLiteral("-q")} + arguments,
-                      path("src")),
+        ASSERT_EQ(runTool(QStringLiteral("zip"), QStringList{QStringLiteral("-q")} + arguments,
+                          path("src"))
+                      .exitCode,
                   0);
     }
 
@@ -461,22 +445,12 @@ TEST_F(ZipKitRead, AStoppedExtractionLeavesNoPartialFile)
 
 TEST_F(ZipKitRead, AFullDiskGivesDiskFullAndLeavesNoPartialFile)
 {
-    QByteArray noise(1 << 20, Qt::Uninitialized);
-    quint32 state = 99;
-    for (char &c : noise) {
-        state = state * 1103515245u + 12345u;
-        c = char(state >> 24);
+    craft({{"big.bin", incompressibleBytes(1 << 20, 99)}, {"small.txt", "s"}});
+    int result = 0;
+    {
+        FileSizeLimit limit(200 * 1024);
+        result = extract();
     }
-    craft({{"big.bin", noise}, {"small.txt", "s"}});
-    struct rlimit saved = {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = saved;
-    limit.rlim_cur = 200 * 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int result = extract();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
     EXPECT_EQ(result, ZipKit::zkDiskFull);
     EXPECT_TRUE(destFiles().isEmpty());
 }

@@ -1,13 +1,14 @@
 // Checking and repairing archives with FixArchive; Info-ZIP's unzip judges the result.
 
 #include "platform/zipkit/ZipKit.h"
+#include "support/FileBuilder.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedHook.h"
+#include "support/ToolRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -20,17 +21,6 @@
 namespace {
 
 const QDateTime kStamp(QDate(2001, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
-
-QByteArray run(const QStringList &command, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(command.first(), command.mid(1));
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAll();
-}
 
 qsizetype nthLocalHeader(const QByteArray &bytes, int n)
 {
@@ -82,14 +72,7 @@ protected:
 
     QString write(const QString &name, const QByteArray &content)
     {
-        const QString file = m_dir.filePath("src/" + name);
-        QDir().mkpath(m_dir.filePath("src"));
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        out.flush();
-        out.setFileTime(kStamp, QFileDevice::FileModificationTime);
-        return file;
+        return writeHostFile(m_dir.filePath("src/" + name), content, kStamp);
     }
 
     static QByteArray content(char c) { return QByteArray(30000, c) + QByteArray(1, '\n'); }
@@ -125,26 +108,24 @@ protected:
 
     QStringList entryNames() const
     {
-        return QString::fromUtf8(run({"zipinfo", "-1", m_kit.ZipFileName()}))
+        return QString::fromUtf8(runTool("zipinfo", {"-1", m_kit.ZipFileName()}).output)
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
     int unzipTest(const QString &password = QString()) const
     {
-        QStringList command{"unzip", "-tq"};
+        QStringList arguments{"-tq"};
         if (!password.isEmpty())
-            command << "-P" << password;
-        int exitCode = -1;
-        run(command << m_kit.ZipFileName(), &exitCode);
-        return exitCode;
+            arguments << "-P" << password;
+        return runTool("unzip", arguments << m_kit.ZipFileName()).exitCode;
     }
 
     QByteArray unzipContent(const QString &entry, const QString &password = QString()) const
     {
-        QStringList command{"unzip", "-p"};
+        QStringList arguments{"-p"};
         if (!password.isEmpty())
-            command << "-P" << password;
-        return run(command << m_kit.ZipFileName() << entry);
+            arguments << "-P" << password;
+        return runTool("unzip", arguments << m_kit.ZipFileName() << entry).output;
     }
 
     QStringList leftovers() const
@@ -174,15 +155,13 @@ TEST_F(ZipKitSalvage, ACleanArchiveIsFineAndUntouched)
 // Python's zipfile as a second oracle: 0 when it reads every entry back against its CRC.
 int pythonTest(const QString &archive, const QString &password = QString())
 {
-    int exitCode = -1;
-    run({"python3", "-c",
-         "import sys, zipfile\n"
-         "z = zipfile.ZipFile(sys.argv[1])\n"
-         "if sys.argv[2]: z.setpassword(sys.argv[2].encode())\n"
-         "sys.exit(0 if z.testzip() is None else 1)\n",
-         archive, password},
-        &exitCode);
-    return exitCode;
+    return runTool("python3", {"-c",
+                               "import sys, zipfile\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "if sys.argv[2]: z.setpassword(sys.argv[2].encode())\n"
+                               "sys.exit(0 if z.testzip() is None else 1)\n",
+                               archive, password})
+        .exitCode;
 }
 
 void patchWord(QByteArray *bytes, qsizetype at, quint16 value)
@@ -236,7 +215,7 @@ TEST_F(ZipKitSalvage, ADamagedArchiveKeepsTheEntriesThatSurvive)
         EXPECT_EQ(pythonTest(m_kit.ZipFileName()), 0) << c.what;
         for (const QString &name : c.survivors)
             EXPECT_EQ(unzipContent(name), content(name[0].toLatin1())) << c.what;
-        const QByteArray times = run({"zipinfo", "-T", m_kit.ZipFileName()});
+        const QByteArray times = runTool("zipinfo", {"-T", m_kit.ZipFileName()}).output;
         EXPECT_EQ(times.count("20010203.040506"), c.survivors.size()) << c.what;
         if (c.result == ZipKit::zkOk) {
             EXPECT_EQ(leftovers(), (QStringList{"src", "test.zip"})) << c.what;
@@ -292,7 +271,7 @@ TEST_F(ZipKitSalvage, EncryptedSurvivorsAreEncryptedAgainAndKeepTheirTime)
         EXPECT_EQ(unzipTest(QStringLiteral("secret")), 0);
         EXPECT_EQ(unzipContent(QStringLiteral("b.txt"), QStringLiteral("secret")), content('b'));
         EXPECT_NE(unzipTest(QStringLiteral("wrong")), 0);
-        const QByteArray times = run({"zipinfo", "-T", m_kit.ZipFileName()});
+        const QByteArray times = runTool("zipinfo", {"-T", m_kit.ZipFileName()}).output;
         EXPECT_EQ(times.count("20010203.040506"), 2) << times.constData();
     }
 }

@@ -3,11 +3,11 @@
 #include "platform/zipkit/ZipKit.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
+#include "support/ToolRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -15,22 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ProcessResult
-{
-    int exitCode = -1;
-    QByteArray output;
-};
-
-ProcessResult run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAll()};
-}
 
 QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 {
@@ -117,7 +101,7 @@ protected:
     {
         const QString archive = QFileInfo::exists(m_kit.ZipFileName()) ? m_kit.ZipFileName()
                                                                         : path("out/OUT.ZIP");
-        const ProcessResult listing = run(QStringLiteral("zipinfo"),
+        const ToolResult listing = runTool(QStringLiteral("zipinfo"),
                                           {QStringLiteral("-1"), archive});
         return QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -128,7 +112,7 @@ protected:
         if (!password.isEmpty())
             arguments << QStringLiteral("-P") << password;
         arguments << m_kit.ZipFileName() << entry;
-        return run(QStringLiteral("unzip"), arguments).output;
+        return runTool(QStringLiteral("unzip"), arguments).output;
     }
 
     int unzipTest(const QString &password = QString()) const
@@ -137,7 +121,7 @@ protected:
         if (!password.isEmpty())
             arguments << QStringLiteral("-P") << password;
         arguments << m_kit.ZipFileName();
-        return run(QStringLiteral("unzip"), arguments).exitCode;
+        return runTool(QStringLiteral("unzip"), arguments).exitCode;
     }
 
     QTemporaryDir m_dir;
@@ -160,7 +144,7 @@ TEST_F(ZipKitWrite, EncryptedEntriesKeepTheirTimeAndOpenInUnzip)
         EXPECT_EQ(unzipContent(QStringLiteral("a.txt"), password), "first file\n");
         EXPECT_EQ(unzipContent(QStringLiteral("b.txt"), password), QByteArray(5000, 'b'));
         const QByteArray times =
-            run(QStringLiteral("zipinfo"), {QStringLiteral("-T"), m_kit.ZipFileName()}).output;
+            runTool(QStringLiteral("zipinfo"), {QStringLiteral("-T"), m_kit.ZipFileName()}).output;
         EXPECT_TRUE(times.contains("20010203.040506 a.txt")) << times.constData();
         EXPECT_TRUE(times.contains("19991231.235958 b.txt")) << times.constData();
         if (!password.isEmpty()) {
@@ -187,7 +171,7 @@ TEST_F(ZipKitWrite, EntriesCarryDosAttributesWithTheMsDosHost)
     EXPECT_EQ(attributes.value(QStringLiteral("ro.txt")), 0x21);
     EXPECT_EQ(attributes.value(QStringLiteral(".hidden")), 0x22);
     const QByteArray info =
-        run(QStringLiteral("zipinfo"), {QStringLiteral("-v"), m_kit.ZipFileName()}).output;
+        runTool(QStringLiteral("zipinfo"), {QStringLiteral("-v"), m_kit.ZipFileName()}).output;
     EXPECT_TRUE(info.contains("MS-DOS, OS/2 or NT FAT")) << info.constData();
     const QString text = QString::fromUtf8(info);
     EXPECT_TRUE(text.contains(QRegularExpression(R"(\(21 hex\):\s+rdo arc)"))) << info.constData();
@@ -253,7 +237,7 @@ TEST_F(ZipKitWrite, CompressionLevelsAndStoredExtensions)
         const QString file = write(QString::fromUtf8(c.file), QByteArray(20000, 'x'));
         ASSERT_EQ(add({file}), ZipKit::zkOk);
         const QByteArray info =
-            run(QStringLiteral("zipinfo"), {QStringLiteral("-s"), m_kit.ZipFileName()}).output;
+            runTool(QStringLiteral("zipinfo"), {QStringLiteral("-s"), m_kit.ZipFileName()}).output;
         EXPECT_TRUE(info.contains(c.method)) << c.compression << " " << c.file << "\n"
                                              << info.constData();
         EXPECT_EQ(unzipTest(), 0);
@@ -520,22 +504,11 @@ TEST_F(ZipKitWrite, AStoppedAddCreatesNoArchive)
     EXPECT_TRUE(folderListing(path("out")).isEmpty());
 }
 
-QByteArray incompressible(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    quint32 state = 12345;
-    for (char &c : data) {
-        state = state * 1103515245u + 12345u;
-        c = char(state >> 24);
-    }
-    return data;
-}
-
 TEST_F(ZipKitWrite, AFullDiskGivesDiskFullAndKeepsTheOldArchive)
 {
     ASSERT_EQ(add({write("a.txt", "a")}), ZipKit::zkOk);
     const QByteArray before = archiveBytes();
-    const QString big = write("big.bin", incompressible(1 << 20));
+    const QString big = write("big.bin", incompressibleBytes(1 << 20, 12345));
     {
         FileSizeLimit limit(256 * 1024);
         EXPECT_EQ(add({big}), ZipKit::zkDiskFull);

@@ -33,8 +33,7 @@ namespace {
 
 QString goldenPath()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../fixtures/golden/every-row-run.txt");
+    return QStringLiteral(KV_TEST_FIXTURES "/golden/every-row-run.txt");
 }
 
 // The run's own start and end times change from run to run, and the date window of a run

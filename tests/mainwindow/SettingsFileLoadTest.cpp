@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -33,8 +32,7 @@ std::function<void(AppWindows &)> withSettings(const QByteArray &bytes)
 
 QString fixturePath(const char *name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../fixtures/settings/") + QString::fromLatin1(name);
+    return QStringLiteral(KV_TEST_FIXTURES "/settings/") + QString::fromLatin1(name);
 }
 
 QStringList entriesOf(const QComboBox *box)

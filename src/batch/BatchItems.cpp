@@ -1,7 +1,7 @@
 #include "batch/BatchItems.h"
 
 #include "batch/BatchGrid.h"
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/OptionTable.h"

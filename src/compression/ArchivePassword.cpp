@@ -2,7 +2,7 @@
 // to the password file.
 #include "compression/PassWordCheckForm.h"
 #include "compression/PasswordFile.h"
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 #include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/dosfs/WholeFileWriter.h"

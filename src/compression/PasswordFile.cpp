@@ -1,11 +1,10 @@
 #include "compression/PasswordFile.h"
 
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 #include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosPath.h"
-#include "platform/dosfs/ProgramFolders.h"
 #include "reporting/LogWriter.h"
 #include "reporting/ReportForm1.h"
 #include "reporting/ReportItems.h"
@@ -15,24 +14,9 @@
 
 namespace {
 
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 constexpr int kPasswordLength = 255;
 // A password file is one short line; anything far larger is no password file.
 constexpr qint64 kLargestFile = 64 * 1024;
-
-QByteArray lineAt(const QByteArray &bytes, qsizetype *from)
-{
-    qsizetype end = *from;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\x1a')
-        ++end;
-    const QByteArray line = bytes.mid(*from, end - *from);
-    if (end < bytes.size() && bytes[end] == '\r')
-        ++end;
-    if (end < bytes.size() && bytes[end] == '\n')
-        ++end;
-    *from = end;
-    return line;
-}
 
 // A failure of the start-up load waits for the report window, which comes after it.
 QString PendingLoadFailure;
@@ -46,38 +30,12 @@ void reportLoadFailure(const QString &text)
 
 } // namespace
 
-QByteArray PasswordFileBytes(const QByteArray &scrambled)
-{
-    const TStoredPassword stored = StoredPasswordOf(scrambled);
-    QByteArray bytes = stored.Text + kLineEnd;
-    if (stored.Escaped)
-        bytes += kEscapedPasswordMarker + kLineEnd;
-    return bytes;
-}
-
-bool ScrambledPasswordFromFile(const QByteArray &bytes, QByteArray *scrambled)
-{
-    qsizetype from = 0;
-    TStoredPassword stored;
-    stored.Text = lineAt(bytes, &from);
-    // The Windows version ended its file at the first line end; only this program's escaped
-    // form has a second line, and then it is the marker.
-    stored.Escaped = from < bytes.size() && bytes[from - 1] != '\x1a'
-                     && lineAt(bytes, &from) == kEscapedPasswordMarker;
-    return ScrambledPasswordOf(stored, scrambled);
-}
-
 void ListPasswordFileFailure()
 {
     if (PendingLoadFailure.isEmpty() || !ReportForm1)
         return;
     AddReportItem({}, {}, {}, {}, PendingLoadFailure, rpMessages);
     PendingLoadFailure.clear();
-}
-
-QString PasswordFileName()
-{
-    return DosFs::programFolder() + QStringLiteral("Koravine.PWL");
 }
 
 void LoadPasswordFile()

@@ -1,18 +1,12 @@
-// The settings file's place and the File menu's commands for it.
+// The File menu's commands for the settings file.
 #include "mainwindow/SettingsFile.h"
 
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
-#include "platform/dosfs/ProgramFolders.h"
 #include "platform/ui/ApplicationObject.h"
 #include "platform/ui/DialogService.h"
 
 #include <exception>
-
-QString SettingsFile()
-{
-    return DosFs::programFolder() + QStringLiteral("KV30.INI");
-}
 
 void TMainSyncForm::LoadDefaultSettings1Click()
 {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/mainwindow/SettingsFileKeys.h"
+
 #include <QString>
 #include <QtGlobal>
 
 class QObject;
 
 // The settings file: the options held in the main window's controls and four histories.
-
-// "KV30.INI" in the program's folder, as a DOS path.
-QString SettingsFile();
 
 // Puts the file's values into the main window's controls; a missing file, section or key gives
 // each its default. With the main window as sender (the start-up load) the window's position

@@ -4,7 +4,7 @@
 #include "batch/BatchGrid.h"
 #include "batch/BatchGrids.h"
 #include "batch/BatchItems.h"
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 #include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/SyncOptions.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the password file reader: it must give a scrambled password that
 // is never longer than the file, or refuse, and what it gives must write back to itself.
-#include "compression/PasswordFile.h"
+#include "core/compression/PasswordFileFormat.h"
 
 #include <QByteArray>
 

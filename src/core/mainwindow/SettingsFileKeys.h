@@ -1,6 +1,14 @@
 #pragma once
 
+#include "platform/dosfs/ProgramFolders.h"
+
 #include <QString>
+
+// "KV30.INI" in the program's folder, as a DOS path.
+inline QString SettingsFile()
+{
+    return DosFs::programFolder() + QStringLiteral("KV30.INI");
+}
 
 // Section names of the settings file, spelled as the Windows version's files have them.
 namespace SettingsSection {

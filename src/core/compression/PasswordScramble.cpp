@@ -1,6 +1,6 @@
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 
-#include "mainwindow/SettingsFile.h"
+#include "core/mainwindow/SettingsFileKeys.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/ProfileFile.h"
 #include "platform/dosfs/TextCodec.h"

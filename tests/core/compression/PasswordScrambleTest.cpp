@@ -1,4 +1,4 @@
-#include "compression/PasswordScramble.h"
+#include "core/compression/PasswordScramble.h"
 
 #include <gtest/gtest.h>
 

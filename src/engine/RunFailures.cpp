@@ -6,27 +6,6 @@
 
 #include <QString>
 
-namespace {
-
-int g_failures = 0;
-
-} // namespace
-
-void NoteRunFailure()
-{
-    ++g_failures;
-}
-
-bool RunHadFailures()
-{
-    return g_failures > 0;
-}
-
-void ResetRunFailures()
-{
-    g_failures = 0;
-}
-
 void LogRunFailure(const QString &text)
 {
     WriteLog(text, lcFileError);

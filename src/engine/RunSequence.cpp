@@ -6,12 +6,12 @@
 #include "compression/ArchiveListing.h"
 #include "compression/ViewCompressed.h"
 #include "core/engine/EngineState.h"
+#include "core/engine/FolderQueue.h"
 #include "core/engine/PathRoutines.h"
 #include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
 #include "engine/FileListingEntries.h"
 #include "engine/FolderPairSync.h"
-#include "engine/FolderQueue.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/MessagePrompt.h"
 #include "engine/RunControls.h"
@@ -61,6 +61,18 @@ void showProgressTitle(const QString &count)
 void addToCount(QLabel *label, int amount)
 {
     label->setText(QString::number(label->text().toLongLong() + amount));
+}
+
+// The sub-folder walk of a run: the stop poll, the log for a target inside its source, and
+// the folder count on the window and in the minimized title.
+TFolderWalk runFolderWalk(TMainSyncForm &form)
+{
+    return {[] { return CheckForStop() > 0; },
+            [](const QString &message) { ShowErrorMessage(message, ecLogOnly); },
+            [&form] {
+                addToCount(form.PreFolderCount, 1);
+                showProgressTitle(form.PreFolderCount->text());
+            }};
 }
 
 // A folder list that could not be moved is tried once more, as a busy medium may answer late.
@@ -178,10 +190,7 @@ bool queueBatchItem(TMainSyncForm &form, int row)
     const QString source = form.DirectoryListBox1->directory();
     bool stopped = false;
     if (form.IncludeSubFolderOption->isChecked()) {
-        stopped = AddSubFolderPairs(source, target, [&form] {
-                      addToCount(form.PreFolderCount, 1);
-                      showProgressTitle(form.PreFolderCount->text());
-                  }) < 0;
+        stopped = AddSubFolderPairs(source, target, runFolderWalk(form)) < 0;
     } else {
         FolderQueue.append(source, target);
     }
@@ -440,10 +449,7 @@ void BuildFolderQueue(QObject *)
         if (g_batchRun) {
             queueBatchItems(form);
         } else if (form.IncludeSubFolderOption->isChecked()) {
-            const int below = AddSubFolderPairs(source, target, [&form] {
-                addToCount(form.PreFolderCount, 1);
-                showProgressTitle(form.PreFolderCount->text());
-            });
+            const int below = AddSubFolderPairs(source, target, runFolderWalk(form));
             form.PreFolderCount->setText(QString::number(below + 1));
             showProgressTitle(form.PreFolderCount->text());
         } else {

@@ -4,8 +4,8 @@
 
 #include "core/engine/EngineState.h"
 #include "core/engine/FileCopyFaults.h"
+#include "core/engine/FolderQueue.h"
 #include "core/reporting/ReportPages.h"
-#include "engine/FolderQueue.h"
 #include "engine/RunSequence.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"

@@ -1,8 +1,6 @@
-#include "engine/FolderQueue.h"
+#include "core/engine/FolderQueue.h"
 
 #include "core/engine/PathRoutines.h"
-#include "engine/MessagePrompt.h"
-#include "mainwindow/StopState.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosPath.h"
@@ -48,7 +46,7 @@ QString realFolder(const QString &dosFolder)
 }
 
 int addPairs(const QString &source, const QString &target, const QString &realTarget,
-             const std::function<void()> &onFolderQueued)
+             const TFolderWalk &walk)
 {
     FolderQueue.append(source, target);
     // Read the folder's entries first, so the walk below does not hold a search open.
@@ -66,9 +64,9 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
         // each run, and list the source's files for deletion. Passing it over is the run doing
         // its job, so it leaves the run clean: a nightly backup kept inside its source ends 0.
         if (!realTarget.isEmpty() && realFolder(base + rec.Name) == realTarget) {
-            ShowErrorMessage(
-                QStringLiteral("Target Folder Skipped:").leftJustified(26) + base + rec.Name,
-                ecLogOnly);
+            if (walk.targetSkipped)
+                walk.targetSkipped(QStringLiteral("Target Folder Skipped:").leftJustified(26)
+                                   + base + rec.Name);
             continue;
         }
         folders.append(rec.Name);
@@ -77,23 +75,21 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
 
     int count = 0;
     for (const QString &name : folders) {
-        if (CheckForStop() > 0)
+        if (walk.stopRequested && walk.stopRequested())
             return -1;
-        const int below = addPairs(base + name, AddBackslash(target) + name, realTarget,
-                                   onFolderQueued);
+        const int below = addPairs(base + name, AddBackslash(target) + name, realTarget, walk);
         if (below < 0)
             return -1;
         count += below + 1;
-        if (onFolderQueued)
-            onFolderQueued();
+        if (walk.folderQueued)
+            walk.folderQueued();
     }
     return count;
 }
 
 } // namespace
 
-int AddSubFolderPairs(const QString &source, const QString &target,
-                      const std::function<void()> &onFolderQueued)
+int AddSubFolderPairs(const QString &source, const QString &target, const TFolderWalk &walk)
 {
-    return addPairs(source, target, realFolder(target), onFolderQueued);
+    return addPairs(source, target, realFolder(target), walk);
 }

@@ -39,8 +39,17 @@ private:
 
 extern TFolderQueue FolderQueue;
 
+// What the folder walk asks of the program around it.
+struct TFolderWalk
+{
+    // Polled before each sub-folder is entered; true ends the walk.
+    std::function<bool()> stopRequested;
+    // Told the message for a sub-folder passed over because it is the target itself.
+    std::function<void(const QString &message)> targetSkipped;
+    // Called for each sub-folder queued.
+    std::function<void()> folderQueued;
+};
+
 // Queues the pair and, depth first, every sub-folder pair below it; returns the number of
 // sub-folders queued, or -1 when the stop poll ended the walk (the pairs queued so far stay).
-// Each sub-folder queued is also announced through onFolderQueued.
-int AddSubFolderPairs(const QString &source, const QString &target,
-                      const std::function<void()> &onFolderQueued = {});
+int AddSubFolderPairs(const QString &source, const QString &target, const TFolderWalk &walk);

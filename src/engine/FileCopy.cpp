@@ -101,6 +101,15 @@ public:
     UniqueFd(UniqueFd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     UniqueFd(const UniqueFd &) = delete;
     UniqueFd &operator=(const UniqueFd &) = delete;
+    UniqueFd &operator=(UniqueFd &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
 
     int get() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
@@ -115,6 +124,7 @@ struct TargetState
 {
     bool present = false;   // a file a search without hidden and system would find
     bool isFile = false;    // a file, or a link to one
+    bool isFolder = false;  // a folder itself, no link to one
     bool readOnly = false;
     bool clearable = false; // its attributes may be changed: no link, and ours (or we are root)
     qint64 size = 0;
@@ -126,7 +136,11 @@ TargetState inspectTarget(const QString &hostPath)
     struct stat link;
     if (hostPath.isEmpty() || ::lstat(DosFs::Host::encodeName(hostPath).constData(), &link) != 0)
         return state;
-    const DosFs::Host::FileStatus status = DosFs::Host::targetStatus(hostPath);
+    state.isFolder = S_ISDIR(link.st_mode);
+    // Only a link needs a second look, at what it leads to.
+    const DosFs::Host::FileStatus status = S_ISLNK(link.st_mode)
+        ? DosFs::Host::targetStatus(hostPath)
+        : DosFs::Host::statusOf(link);
     if (!status.isRegular)
         return state;
     const int attr = DosFs::Host::dosAttributes(hostPath, status);
@@ -207,12 +221,21 @@ TCopyResult checkAccess(const QString &fileName, int mode, bool cleared)
     return askAccess(fileName);
 }
 
-UniqueFd openSource(const QString &source, int *error)
+// The access test of the source for reading, without opening it: a regular file (also through
+// a link) is there. A FIFO or a device in its place is never opened. *hostPath is where it was
+// found; empty when the hook failed the test.
+bool sourceLooksReadable(const QString &source, QString *hostPath)
 {
     const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
-    if (faults.openSource && (*error = faults.openSource(source)) != 0)
-        return {};
-    const QString hostPath = DosFs::resolveForRead(source);
+    if (faults.access && faults.access(source, 0) != 0)
+        return false;
+    return DosFs::Host::statusForRead(source, hostPath).isRegular;
+}
+
+// Opens the source that was looked at; *error is the errno of a failure, EINVAL when what is
+// there now is no regular file.
+UniqueFd openSource(const QString &hostPath, int *error)
+{
     if (hostPath.isEmpty()) {
         *error = ENOENT;
         return {};
@@ -227,8 +250,43 @@ UniqueFd openSource(const QString &source, int *error)
             *error = EINVAL;
         return {};
     }
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Small files are read in one block; the hint pays only for long ones.
+    if (st.st_size >= BlockCopier::kernelCopyFrom)
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     return fd;
+}
+
+// The source opened once: the access test looks at it, and a failure to open it is that
+// test's failure too. Either asks at the "File Access Error:" prompt (once); a prompt closed
+// without a choice lets the copy try to open it again, as the file may have been mended.
+UniqueFd openCheckedSource(const QString &source, TCopyResult *result)
+{
+    *result = cpOk;
+    QString hostPath;
+    bool asked = false;
+    if (!sourceLooksReadable(source, &hostPath)) {
+        asked = true;
+        if ((*result = askAccess(source)) != cpOk)
+            return {};
+        hostPath = DosFs::resolveForRead(source);
+    }
+    int error = 0;
+    const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
+    UniqueFd input;
+    if (!faults.openSource || (error = faults.openSource(source)) == 0) {
+        input = openSource(hostPath, &error);
+        // EINVAL: what was looked at is no longer a regular file.
+        if (!input && error != EINVAL && !asked) {
+            if ((*result = askAccess(source)) != cpOk)
+                return {};
+            input = openSource(DosFs::resolveForRead(source), &error);
+        }
+    }
+    if (!input) {
+        *result = copyFailed(QStringLiteral("Could Not Read File:"), source,
+                             errnoText(error ? error : EIO));
+    }
+    return input;
 }
 
 QString hostFolderOf(const QString &hostPath)
@@ -339,14 +397,10 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     const QString target
         = AddBackslash(targetFolder) + (targetName.isEmpty() ? fileName : targetName);
 
-    if (const TCopyResult access = CheckFileAccess(source, 0); access != cpOk)
-        return access;
-    int openError = 0;
-    const UniqueFd input = openSource(source, &openError);
-    if (!input) {
-        return copyFailed(QStringLiteral("Could Not Read File:"), source,
-                          errnoText(openError ? openError : EIO));
-    }
+    TCopyResult opened = cpOk;
+    const UniqueFd input = openCheckedSource(source, &opened);
+    if (!input)
+        return opened;
 
     // Written under the exact name given, never one that differs only in case.
     const QString targetHost = DosFs::resolveForWrite(target);
@@ -369,7 +423,8 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     // Without "Read Only" a read-only target stays, as DOS refused to write over it.
     if (state.isFile && state.readOnly && !readOnlyReplaceable)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("the target is read-only"));
-    if (DosFs::Host::linkStatus(targetHost).isDir)
+    // A file found there was looked at again by the access tests; the folder test looks again.
+    if (state.present ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("a folder has this name"));
     CopyTemporaryFile copy;
     if (!copy.create(hostFolderOf(targetHost)))

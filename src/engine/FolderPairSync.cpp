@@ -43,6 +43,7 @@ struct PairContext
     QString targetFolder;
     qint64 byteTotal = 0;
     int gauge = 0;
+    bool freeSpaceShown = true; // the free-space labels show the space left after the last copy
     QHash<QString, qsizetype> queued; // name handed to the archive -> its row
 };
 
@@ -143,7 +144,19 @@ QString dateTimeText(qint32 stamp)
     return LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp));
 }
 
-void recordDoneRow(TMainSyncForm &form, const PairContext &pair, qsizetype row, TFileAction action,
+// The free space left after a copy is measured when the window may be drawn next, and at the end
+// of the pair: a measure for every file of many small ones costs more than its copy.
+void showFreeSpace(TMainSyncForm &form, PairContext &pair, bool now)
+{
+    if (now || StopPollDrainsNext()) {
+        RefreshTargetFreeSpace(form.DirectoryListBox2->directory());
+        pair.freeSpaceShown = true;
+    } else {
+        pair.freeSpaceShown = false;
+    }
+}
+
+void recordDoneRow(TMainSyncForm &form, PairContext &pair, qsizetype row, TFileAction action,
                    qint64 size)
 {
     const QString name = DeltaWorkList.cell(row, dcFileName);
@@ -157,7 +170,7 @@ void recordDoneRow(TMainSyncForm &form, const PairContext &pair, qsizetype row, 
                   update ? QStringLiteral("Update") : QStringLiteral("Add"),
                   update ? rpUpdated : rpAdded);
     if (!compressing(pair))
-        RefreshTargetFreeSpace(form.DirectoryListBox2->directory());
+        showFreeSpace(form, pair, false);
 
     if (DeltaWorkList.cell(row, dcReason) != kNoMatch) {
         addToLabel(form.TotFilesUpdated, 1);
@@ -408,6 +421,8 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
 
     TCopyResult result = cpOk;
     const RowsEnd end = processRows(form, pair);
+    if (!pair.freeSpaceShown)
+        showFreeSpace(form, pair, true);
     if (end == RowsEnd::Abort)
         result = cpAbort;
     if (end != RowsEnd::SkipFolder && runArchiveWork(form, pair) == cpAbort)

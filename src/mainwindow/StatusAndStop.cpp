@@ -26,6 +26,12 @@ const QString kStopping = QStringLiteral("Stopping..... Please Wait!");
 // this interval without paying a drain for every file.
 constexpr qint64 kEventInterval = 20; // milliseconds
 
+QElapsedTimer &sinceEvents()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
 void confirmStop(TStopLevel level)
 {
     StopLevel = level;
@@ -84,13 +90,17 @@ void TMainSyncForm::SetCursor(TCursor cursor)
     }
 }
 
+bool StopPollDrainsNext()
+{
+    return !sinceEvents().isValid() || sinceEvents().elapsed() >= kEventInterval;
+}
+
 qint16 CheckForStop()
 {
     const qint16 before = StopLevel;
-    static QElapsedTimer sinceEvents;
-    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventInterval) {
+    if (StopPollDrainsNext()) {
         QCoreApplication::processEvents();
-        sinceEvents.start();
+        sinceEvents().start();
     } else {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }

@@ -104,14 +104,14 @@ std::optional<QChar> driveLetter(int drive)
 
 bool fileExists(const QString &dosPath)
 {
-    const QString path = resolveForRead(dosPath);
-    return !path.isEmpty() && Host::targetStatus(path).isRegular;
+    QString path;
+    return Host::statusForRead(dosPath, &path).isRegular;
 }
 
 bool directoryExists(const QString &dosPath)
 {
-    const QString path = resolveForRead(dosPath);
-    return !path.isEmpty() && Host::targetStatus(path).isDir;
+    QString path;
+    return Host::statusForRead(dosPath, &path).isDir;
 }
 
 bool createDirectory(const QString &dosPath)
@@ -256,10 +256,10 @@ std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath)
 
 qint64 fileSize(const QString &dosPath)
 {
-    const QString path = resolveForRead(dosPath);
+    QString path;
+    const Host::FileStatus status = Host::statusForRead(dosPath, &path);
     if (path.isEmpty())
         return -1;
-    const Host::FileStatus status = Host::targetStatus(path);
     if (!status.isRegular) {
         setLastError(status.exists ? int(deAccessDenied) : errnoToDosError(status.error));
         return -1;
@@ -276,10 +276,11 @@ bool isSymLink(const QString &dosPath)
 
 int openFileTest(const QString &dosPath, OpenMode mode)
 {
-    const QString path = mode == OpenMode::Read ? resolveForRead(dosPath) : resolveForWrite(dosPath);
+    QString path;
+    const Host::FileStatus status = mode == OpenMode::Read ? Host::statusForRead(dosPath, &path)
+                                                           : Host::statusForWrite(dosPath, &path);
     if (path.isEmpty())
         return lastError();
-    const Host::FileStatus status = Host::targetStatus(path);
     if (!status.exists) {
         const int error = status.error == ENOENT ? missingError(path) : errnoToDosError(status.error);
         setLastError(error);

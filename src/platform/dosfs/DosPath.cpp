@@ -104,6 +104,14 @@ std::optional<QString> uniqueCaseMatch(const QString &hostFolder, const QString 
     return match;
 }
 
+QString joinedPath(const DosLocation &location, qsizetype count)
+{
+    QString path = location.hostRoot;
+    for (qsizetype i = 0; i < count; ++i)
+        path = Host::joinPath(path, location.components.at(i));
+    return path;
+}
+
 QString resolve(const QString &dosPath, bool lastNameExact)
 {
     const DosLocation location = locateDosPath(dosPath);
@@ -112,10 +120,8 @@ QString resolve(const QString &dosPath, bool lastNameExact)
         return {};
     const qsizetype count = location.components.size();
     // Most paths exist exactly as written: one look-up answers for every component.
-    QString exactPath = location.hostRoot;
     const qsizetype mustExist = lastNameExact ? count - 1 : count;
-    for (qsizetype i = 0; i < mustExist; ++i)
-        exactPath = Host::joinPath(exactPath, location.components.at(i));
+    const QString exactPath = joinedPath(location, mustExist);
     if (mustExist > 0 && Host::linkStatus(exactPath).exists) {
         return lastNameExact ? Host::joinPath(exactPath, location.components.last()) : exactPath;
     }
@@ -164,6 +170,15 @@ DosLocation locateDosPath(const QString &dosPath)
     if (path.startsWith(QLatin1String("\\\\")))
         return locateUncPath(path.mid(2));
     return locateDrivePath(path);
+}
+
+QString exactHostPath(const QString &dosPath)
+{
+    const DosLocation location = locateDosPath(dosPath);
+    setLastError(location.error);
+    if (!location.isValid())
+        return {};
+    return joinedPath(location, location.components.size());
 }
 
 QString resolveForRead(const QString &dosPath)

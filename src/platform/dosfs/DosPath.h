@@ -26,6 +26,11 @@ DosLocation locateDosPath(const QString &dosPath);
 // Empty for a malformed path or one on a drive that is not mapped (lastError() tells which).
 QString resolveForRead(const QString &dosPath);
 
+// The host path with every name taken exactly as written, without a look at the disk; empty
+// as resolveForRead. Whatever exists under this path is what resolveForRead and
+// resolveForWrite find, so a look-up may try it first and resolve only when nothing is there.
+QString exactHostPath(const QString &dosPath);
+
 // Like resolveForRead for the folders, but the last name exactly as given, so that a write
 // or a deletion never reaches a file whose name differs only in case.
 QString resolveForWrite(const QString &dosPath);

@@ -45,6 +45,11 @@ bool nameRoundTrips(const QByteArray &rawName)
     return QFile::encodeName(QFile::decodeName(rawName)) == rawName;
 }
 
+FileStatus statusOf(const struct stat &st)
+{
+    return fromStat(0, st);
+}
+
 FileStatus linkStatus(const QString &hostPath)
 {
     struct stat st;
@@ -175,12 +180,42 @@ bool ownerMayWrite(mode_t mode)
     return (mode & S_IWUSR) != 0;
 }
 
+namespace {
+
+// What exists under the exact path is what every look-up finds; only a path that does not
+// exist as written is resolved name by name.
+FileStatus statusOfResolved(const QString &dosPath, QString *hostPath,
+                            QString (*resolver)(const QString &))
+{
+    *hostPath = exactHostPath(dosPath);
+    if (hostPath->isEmpty())
+        return {};
+    const FileStatus exact = targetStatus(*hostPath);
+    if (exact.exists)
+        return exact;
+    *hostPath = resolver(dosPath);
+    if (hostPath->isEmpty())
+        return {};
+    return targetStatus(*hostPath);
+}
+
+} // namespace
+
+FileStatus statusForRead(const QString &dosPath, QString *hostPath)
+{
+    return statusOfResolved(dosPath, hostPath, resolveForRead);
+}
+
+FileStatus statusForWrite(const QString &dosPath, QString *hostPath)
+{
+    return statusOfResolved(dosPath, hostPath, resolveForWrite);
+}
+
 bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus *status)
 {
-    *hostPath = resolveForRead(dosPath);
+    *status = statusForRead(dosPath, hostPath);
     if (hostPath->isEmpty())
         return false;
-    *status = targetStatus(*hostPath);
     if (!status->exists) {
         setLastError(errnoToDosError(status->error));
         return false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Thin wrappers over the host's file calls, shared by the DosFs files.
@@ -28,7 +29,14 @@ QByteArray encodeName(const QString &hostPath);
 bool nameRoundTrips(const QByteArray &rawName);
 
 FileStatus linkStatus(const QString &hostPath);   // lstat
+FileStatus statusOf(const struct stat &st);       // of a status already read
 FileStatus targetStatus(const QString &hostPath); // stat, follows links
+// The host path of a DOS path for reading (resolveForRead) and the status of what it names,
+// following a link: one status call for a path that exists as written. *hostPath is empty,
+// with the DOS error left in lastError(), when the path cannot be resolved.
+FileStatus statusForRead(const QString &dosPath, QString *hostPath);
+// The same for writing (resolveForWrite): the last name exactly as given.
+FileStatus statusForWrite(const QString &dosPath, QString *hostPath);
 // The status of what a DOS path names, read without regard to case; false, with the DOS error
 // left in lastError(), when there is nothing.
 bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus *status);

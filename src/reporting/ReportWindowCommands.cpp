@@ -28,7 +28,7 @@ QStringList selectedTexts(const TTabListbox *list, const ReportPageModel *model)
 {
     QStringList texts;
     for (qsizetype row : list->selectedRows())
-        texts.append(model->line(row).Text);
+        texts.append(model->text(row));
     return texts;
 }
 

@@ -1,17 +1,61 @@
 #include "core/reporting/ReportLineStore.h"
 
+#include "core/reporting/ReportLineFields.h"
+#include "platform/dosfs/DosNameFold.h"
+
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
 // An implicit treap: nodes are ordered by position, the subtree sizes give each node's position.
+// A node's characters follow it in the same allocation: the name, the date, then the size text
+// and the text when the line keeps its own; Latin-1 where every character allows it, else UTF-16.
 struct ReportLineStore::Node
 {
-    TReportLine line;
+    enum Flag : quint8 {
+        Wide = 1,
+        IsFolder = 2,
+        OwnSizeText = 4,
+        OwnText = 8,
+        Folded = 16,
+    };
+
+    qint64 size = 0;
+    quint32 nameLength = 0;
+    quint32 dateLength = 0;
+    quint32 sizeTextLength = 0;
+    quint32 textLength = 0;
+    quint32 folder = 0;
+    quint32 reason = 0;
     Node *left = nullptr;
     Node *right = nullptr;
     Node *parent = nullptr;
-    qsizetype count = 1;
+    quint32 count = 1;
     std::uint32_t priority = 0;
+    quint8 flags = 0;
+
+    char *chars() { return reinterpret_cast<char *>(this + 1); }
+    const char *chars() const { return reinterpret_cast<const char *>(this + 1); }
+    QString piece(quint32 from, quint32 length) const
+    {
+        if (length == 0)
+            return {};
+        if (flags & Wide)
+            return QString(reinterpret_cast<const QChar *>(chars()) + from, qsizetype(length));
+        return QString::fromLatin1(chars() + from, qsizetype(length));
+    }
+    QString name() const { return piece(0, nameLength); }
+    QString date() const { return piece(nameLength, dateLength); }
+    QString sizeText() const
+    {
+        return flags & OwnSizeText ? piece(nameLength + dateLength, sizeTextLength)
+                                   : QString::number(size);
+    }
+    QString ownText() const
+    {
+        return piece(nameLength + dateLength + sizeTextLength, textLength);
+    }
 };
 
 namespace {
@@ -20,12 +64,12 @@ using Node = ReportLineStore::Node;
 
 qsizetype countOf(const Node *node)
 {
-    return node ? node->count : 0;
+    return node ? qsizetype(node->count) : 0;
 }
 
 void update(Node *node)
 {
-    node->count = 1 + countOf(node->left) + countOf(node->right);
+    node->count = quint32(1 + countOf(node->left) + countOf(node->right));
     if (node->left)
         node->left->parent = node;
     if (node->right)
@@ -68,6 +112,21 @@ Node *merge(Node *left, Node *right)
     return right;
 }
 
+void freeNode(Node *node)
+{
+    node->~Node();
+    ::operator delete(node);
+}
+
+bool fitsLatin1(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xff)
+            return false;
+    }
+    return true;
+}
+
 void destroy(Node *node)
 {
     // Iterative, so a degenerate shape cannot exhaust the stack.
@@ -80,14 +139,14 @@ void destroy(Node *node)
             continue;
         }
         Node *next = node->right;
-        delete node;
+        freeNode(node);
         node = next;
     }
 }
 
 } // namespace
 
-ReportLineStore::ReportLineStore() = default;
+ReportLineStore::ReportLineStore(int page) : m_page(page) {}
 
 ReportLineStore::~ReportLineStore()
 {
@@ -108,11 +167,59 @@ qsizetype ReportLineStore::size() const
     return countOf(m_root);
 }
 
-ReportLineStore::Handle ReportLineStore::insert(qsizetype position, TReportLine line)
+quint32 ReportLineStore::share(const QString &text)
 {
-    auto *node = new Node;
-    node->line = std::move(line);
+    if (text.isEmpty())
+        return 0;
+    if (m_shared.isEmpty())
+        m_shared.append(QString());
+    const auto found = m_sharedIds.constFind(text);
+    if (found != m_sharedIds.cend())
+        return found.value();
+    const auto id = quint32(m_shared.size());
+    m_shared.append(text);
+    m_sharedIds.insert(text, id);
+    return id;
+}
+
+ReportLineStore::Node *ReportLineStore::pack(const TReportLine &values, const QString *sizeText,
+                                             const QString *text, bool folded)
+{
+    const QString none;
+    const QString &ownSize = sizeText ? *sizeText : none;
+    const QString &ownText = text ? *text : none;
+    const bool wide = !fitsLatin1(values.Name) || !fitsLatin1(values.Date)
+                      || !fitsLatin1(ownSize) || !fitsLatin1(ownText);
+    const qsizetype length = values.Name.size() + values.Date.size() + ownSize.size()
+                             + ownText.size();
+    void *memory = ::operator new(sizeof(Node) + size_t(length) * (wide ? 2 : 1));
+    auto *node = new (memory) Node;
+    node->size = values.Size;
+    node->nameLength = quint32(values.Name.size());
+    node->dateLength = quint32(values.Date.size());
+    node->sizeTextLength = quint32(ownSize.size());
+    node->textLength = quint32(ownText.size());
+    node->folder = share(values.Folder);
+    node->reason = share(values.Reason);
     node->priority = nextPriority();
+    node->flags = quint8((wide ? Node::Wide : 0) | (values.IsFolder ? Node::IsFolder : 0)
+                         | (sizeText ? Node::OwnSizeText : 0) | (text ? Node::OwnText : 0)
+                         | (folded ? Node::Folded : 0));
+    char *out = node->chars();
+    for (const QString *piece : {&values.Name, &values.Date, &ownSize, &ownText}) {
+        if (wide) {
+            std::memcpy(out, piece->constData(), size_t(piece->size()) * 2);
+            out += piece->size() * 2;
+        } else {
+            for (QChar c : *piece)
+                *out++ = char(c.unicode());
+        }
+    }
+    return node;
+}
+
+ReportLineStore::Handle ReportLineStore::insertNode(qsizetype position, Node *node)
+{
     position = std::clamp<qsizetype>(position, 0, size());
     Node *left = nullptr;
     Node *right = nullptr;
@@ -120,6 +227,29 @@ ReportLineStore::Handle ReportLineStore::insert(qsizetype position, TReportLine 
     m_root = merge(merge(left, node), right);
     m_root->parent = nullptr;
     return node;
+}
+
+ReportLineStore::Handle ReportLineStore::insert(qsizetype position, const TReportLine &line)
+{
+    const bool hasValues = !line.Name.isEmpty() || !line.Folder.isEmpty();
+    const bool laidOut = m_page >= 0 && m_page < kReportPageCount;
+    if (hasValues && laidOut) {
+        const QString built = BuildReportLineText(line.Name, line.Folder, QString::number(line.Size),
+                                                  line.Date, line.Reason, m_page);
+        if (built == line.Text)
+            return insertNode(position, pack(line, nullptr, nullptr, false));
+        if (FoldDosName(built) == line.Text)
+            return insertNode(position, pack(line, nullptr, nullptr, true));
+    }
+    return insertNode(position, pack(line, nullptr, &line.Text, false));
+}
+
+ReportLineStore::Handle ReportLineStore::insertFromValues(qsizetype position,
+                                                          const TReportLine &values,
+                                                          const QString &sizeText, bool folded)
+{
+    const bool ownSize = sizeText != QString::number(values.Size);
+    return insertNode(position, pack(values, ownSize ? &sizeText : nullptr, nullptr, folded));
 }
 
 void ReportLineStore::remove(Handle handle)
@@ -130,7 +260,7 @@ void ReportLineStore::remove(Handle handle)
     Node *right = nullptr;
     split(m_root, position, left, middle);
     split(middle, 1, middle, right);
-    delete middle;
+    freeNode(middle);
     m_root = merge(left, right);
     if (m_root)
         m_root->parent = nullptr;
@@ -145,6 +275,8 @@ void ReportLineStore::clear()
 {
     destroy(m_root);
     m_root = nullptr;
+    m_shared.clear();
+    m_sharedIds.clear();
 }
 
 qsizetype ReportLineStore::positionOf(Handle handle) const
@@ -174,12 +306,35 @@ ReportLineStore::Handle ReportLineStore::handleAt(qsizetype position) const
     return nullptr;
 }
 
-const TReportLine &ReportLineStore::at(qsizetype position) const
+TReportLine ReportLineStore::at(qsizetype position) const
 {
-    return handleAt(position)->line;
+    return lineOf(handleAt(position));
 }
 
-const TReportLine &ReportLineStore::lineOf(Handle handle)
+TReportLine ReportLineStore::lineOf(Handle handle) const
 {
-    return handle->line;
+    TReportLine line;
+    line.Name = handle->name();
+    line.Folder = m_shared.value(handle->folder);
+    line.Size = handle->size;
+    line.Date = handle->date();
+    line.Reason = m_shared.value(handle->reason);
+    line.IsFolder = handle->flags & Node::IsFolder;
+    line.Text = textOf(handle);
+    return line;
+}
+
+QString ReportLineStore::textAt(qsizetype position) const
+{
+    return textOf(handleAt(position));
+}
+
+QString ReportLineStore::textOf(Handle handle) const
+{
+    if (handle->flags & Node::OwnText)
+        return handle->ownText();
+    const QString text = BuildReportLineText(handle->name(), m_shared.value(handle->folder),
+                                             handle->sizeText(), handle->date(),
+                                             m_shared.value(handle->reason), m_page);
+    return handle->flags & Node::Folded ? FoldDosName(text) : text;
 }

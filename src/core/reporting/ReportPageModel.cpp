@@ -4,6 +4,11 @@
 
 ReportPageModel::ReportPageModel(QObject *parent) : QAbstractListModel(parent) {}
 
+ReportPageModel::ReportPageModel(int page, QObject *parent)
+    : QAbstractListModel(parent), m_lines(page)
+{
+}
+
 int ReportPageModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -14,7 +19,7 @@ QVariant ReportPageModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_lines.at(index.row()).Text;
+        return m_lines.textAt(index.row());
     return {};
 }
 
@@ -23,23 +28,33 @@ QStringList ReportPageModel::texts() const
     QStringList result;
     result.reserve(m_lines.size());
     for (qsizetype row = 0; row < m_lines.size(); ++row)
-        result.append(m_lines.at(row).Text);
+        result.append(m_lines.textAt(row));
     return result;
 }
 
-void ReportPageModel::insertLine(qsizetype row, TReportLine line)
+void ReportPageModel::insertLine(qsizetype row, const TReportLine &line)
 {
     if (row < 0 || row > m_lines.size())
         row = m_lines.size();
-    const QString key = exactKey(line);
-    const QString folded = foldAsciiCase(line.Text);
-    const bool keepsValues = keepsValuesOf(line);
     beginInsertRows({}, int(row), int(row));
-    ReportLineStore::Handle handle = m_lines.insert(row, std::move(line));
-    if (keepsValues)
-        m_byExactKey.insert(key, handle);
-    m_byFoldedText.insert(folded, handle);
+    inserted(row, m_lines.insert(row, line));
     endInsertRows();
+}
+
+void ReportPageModel::insertLineFromValues(qsizetype row, const TReportLine &values,
+                                           const QString &sizeText, bool folded)
+{
+    if (row < 0 || row > m_lines.size())
+        row = m_lines.size();
+    beginInsertRows({}, int(row), int(row));
+    inserted(row, m_lines.insertFromValues(row, values, sizeText, folded));
+    endInsertRows();
+}
+
+void ReportPageModel::inserted(qsizetype, ReportLineStore::Handle handle)
+{
+    if (m_indexed)
+        index(handle);
 }
 
 void ReportPageModel::removeLine(qsizetype row)
@@ -69,8 +84,7 @@ void ReportPageModel::clear()
 {
     beginResetModel();
     m_lines.clear();
-    m_byExactKey.clear();
-    m_byFoldedText.clear();
+    dropIndex();
     endResetModel();
 }
 
@@ -78,28 +92,42 @@ void ReportPageModel::replaceWithTexts(const QStringList &texts)
 {
     beginResetModel();
     m_lines.clear();
-    m_byExactKey.clear();
-    m_byFoldedText.clear();
-    m_byFoldedText.reserve(texts.size());
+    dropIndex();
     for (const QString &text : texts) {
         TReportLine line;
         line.Text = text;
-        m_byFoldedText.insert(foldAsciiCase(text), m_lines.insert(m_lines.size(), std::move(line)));
+        m_lines.insert(m_lines.size(), line);
     }
     endResetModel();
 }
 
 qsizetype ReportPageModel::findLine(const TReportLine &wanted) const
 {
-    const qsizetype exact = firstOf(m_byExactKey.values(exactKey(wanted)));
-    if (exact >= 0)
-        return exact;
-    return firstOf(m_byFoldedText.values(foldAsciiCase(wanted.Text)));
+    ensureIndexed();
+    if (keepsValuesOf(wanted)) {
+        const qsizetype exact = firstOf(m_byValues.values(valuesKey(wanted)),
+                                        [&](ReportLineStore::Handle handle) {
+                                            return sameValues(m_lines.lineOf(handle), wanted);
+                                        });
+        if (exact >= 0)
+            return exact;
+    }
+    const QString folded = foldAsciiCase(wanted.Text);
+    return firstOf(m_byFoldedText.values(qHash(folded)), [&](ReportLineStore::Handle handle) {
+        return foldAsciiCase(m_lines.textOf(handle)) == folded;
+    });
 }
 
 bool ReportPageModel::containsTextIgnoringCase(const QString &text) const
 {
-    return m_byFoldedText.contains(foldAsciiCase(text));
+    ensureIndexed();
+    const QString folded = foldAsciiCase(text);
+    const QList<ReportLineStore::Handle> handles = m_byFoldedText.values(qHash(folded));
+    for (ReportLineStore::Handle handle : handles) {
+        if (foldAsciiCase(m_lines.textOf(handle)) == folded)
+            return true;
+    }
+    return false;
 }
 
 QString ReportPageModel::foldAsciiCase(const QString &text)
@@ -113,17 +141,25 @@ bool ReportPageModel::keepsValuesOf(const TReportLine &line)
     return !line.Name.isEmpty() || !line.Folder.isEmpty();
 }
 
-QString ReportPageModel::exactKey(const TReportLine &line)
+bool ReportPageModel::sameValues(const TReportLine &a, const TReportLine &b)
 {
-    const QChar separator(0);
-    return line.Name + separator + line.Folder + separator + QString::number(line.Size) + separator
-           + line.Date + separator + (line.IsFolder ? QLatin1Char('d') : QLatin1Char('f'));
+    return a.Name == b.Name && a.Folder == b.Folder && a.Size == b.Size && a.Date == b.Date
+           && a.IsFolder == b.IsFolder;
 }
 
-qsizetype ReportPageModel::firstOf(const QList<ReportLineStore::Handle> &handles) const
+size_t ReportPageModel::valuesKey(const TReportLine &line)
+{
+    return qHashMulti(0, line.Name, line.Folder, line.Size, line.Date, line.IsFolder);
+}
+
+qsizetype ReportPageModel::firstOf(
+    const QList<ReportLineStore::Handle> &handles,
+    const std::function<bool(ReportLineStore::Handle)> &matches) const
 {
     qsizetype first = -1;
     for (ReportLineStore::Handle handle : handles) {
+        if (!matches(handle))
+            continue;
         const qsizetype position = m_lines.positionOf(handle);
         if (first < 0 || position < first)
             first = position;
@@ -131,10 +167,38 @@ qsizetype ReportPageModel::firstOf(const QList<ReportLineStore::Handle> &handles
     return first;
 }
 
+void ReportPageModel::index(ReportLineStore::Handle handle) const
+{
+    const TReportLine line = m_lines.lineOf(handle);
+    if (keepsValuesOf(line))
+        m_byValues.insert(valuesKey(line), handle);
+    m_byFoldedText.insert(qHash(foldAsciiCase(line.Text)), handle);
+}
+
 void ReportPageModel::unindex(ReportLineStore::Handle handle)
 {
-    const TReportLine &line = ReportLineStore::lineOf(handle);
+    if (!m_indexed)
+        return;
+    const TReportLine line = m_lines.lineOf(handle);
     if (keepsValuesOf(line))
-        m_byExactKey.remove(exactKey(line), handle);
-    m_byFoldedText.remove(foldAsciiCase(line.Text), handle);
+        m_byValues.remove(valuesKey(line), handle);
+    m_byFoldedText.remove(qHash(foldAsciiCase(line.Text)), handle);
+}
+
+void ReportPageModel::ensureIndexed() const
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    m_byValues.reserve(m_lines.size());
+    m_byFoldedText.reserve(m_lines.size());
+    for (qsizetype row = 0; row < m_lines.size(); ++row)
+        index(m_lines.handleAt(row));
+}
+
+void ReportPageModel::dropIndex()
+{
+    m_indexed = false;
+    m_byValues.clear();
+    m_byFoldedText.clear();
 }

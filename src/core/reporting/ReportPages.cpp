@@ -1,10 +1,10 @@
 #include "core/reporting/ReportPages.h"
 
+#include "core/reporting/ReportLineFields.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr qsizetype kShownLineLength = 255;
 
 bool isValidPage(int page)
 {
@@ -18,16 +18,6 @@ qint64 sizeValue(const QString &size)
     return ok ? value : 0;
 }
 
-QString padRight(const QString &text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '));
-}
-
-QString padLeft(const QString &text, int width)
-{
-    return text.rightJustified(width, QLatin1Char(' '));
-}
-
 bool isRemovalReason(const QString &reason)
 {
     return reason.startsWith(QLatin1Char('D'));
@@ -37,8 +27,8 @@ bool isRemovalReason(const QString &reason)
 
 ReportPages::ReportPages(QObject *parent) : QObject(parent)
 {
-    for (auto &model : m_models)
-        model = new ReportPageModel(this);
+    for (int page = 0; page < kReportPageCount; ++page)
+        m_models[page] = new ReportPageModel(page, this);
 }
 
 ReportPageModel *ReportPages::model(int page) const
@@ -88,18 +78,7 @@ void ReportPages::setArchiveState(int page, bool archived)
 QString ReportPages::buildLineText(const QString &name, const QString &folder, const QString &size,
                                    const QString &date, const QString &reason, int page)
 {
-    const QChar tab(9);
-    QString text;
-    if (page == rpMessages)
-        text = reason;
-    else if (page == rpExcluded)
-        text = padRight(name, 16) + tab + padRight(reason, 18) + tab + padLeft(size, 8) + tab
-               + padLeft(date, 20) + tab + folder;
-    else
-        text = padRight(name, 16) + tab + padLeft(size, 8) + tab + padLeft(date, 20) + tab + folder;
-    // Only the shown text is limited; the line keeps its name and folder whole beside it.
-    text.truncate(kShownLineLength);
-    return text;
+    return BuildReportLineText(name, folder, size, date, reason, page);
 }
 
 void ReportPages::addItem(const QString &name, const QString &folder, const QString &size,
@@ -117,10 +96,8 @@ void ReportPages::addItem(const QString &name, const QString &folder, const QStr
     if (page == rpUnMatched && !conditions.listUnMatchedFiles)
         return;
 
+    const bool folded = page == rpUnMatched && conditions.useCompression;
     TReportLine line;
-    line.Text = buildLineText(name, folder, size, date, reason, page);
-    if (page == rpUnMatched && conditions.useCompression)
-        line.Text = ReportPageModel::foldAsciiCase(line.Text);
     line.Name = name;
     line.Folder = folder;
     line.Size = sizeValue(size);
@@ -129,13 +106,18 @@ void ReportPages::addItem(const QString &name, const QString &folder, const QStr
     line.IsFolder = date.contains(QStringLiteral("---"));
 
     if (page == rpUnMatched && isRemovalReason(reason)) {
+        // Found by its text when no line has these values.
+        line.Text = buildLineText(name, folder, size, date, reason, page);
+        if (folded)
+            line.Text = ReportPageModel::foldAsciiCase(line.Text);
         strikeUnMatched(line);
         refreshItemCount(page);
         return;
     }
     const qsizetype position = insertPosition(page, line);
     const qint64 lineSize = line.Size;
-    m_models[page]->insertLine(position, std::move(line));
+    // The text is made again from the values whenever it is shown or saved.
+    m_models[page]->insertLineFromValues(position, line, size, folded);
     m_sizeTotals[page] += lineSize;
     refreshItemCount(page);
 }
@@ -149,7 +131,7 @@ void ReportPages::addMessage(const QString &text)
     if (messages->containsTextIgnoringCase(line.Text))
         return;
     const bool counted = !text.startsWith(QLatin1Char('-'));
-    messages->insertLine(-1, std::move(line));
+    messages->insertLine(-1, line);
     if (counted) {
         ++m_itemCounts[rpMessages];
         emit totalsChanged(rpMessages);

@@ -6,17 +6,6 @@
 
 #include <array>
 
-enum TReportPage : int {
-    rpAdded = 0,
-    rpUpdated = 1,
-    rpExcluded = 2,
-    rpUnMatched = 3,
-    rpMessages = 4,
-    rpDeletions = 5,
-};
-
-constexpr int kReportPageCount = 6;
-
 // The options that decide, at the moment a line arrives, whether and how it is listed.
 struct ReportConditions
 {

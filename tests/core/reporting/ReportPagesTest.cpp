@@ -219,3 +219,24 @@ TEST(ReportPages, HoldsAHundredThousandLinesWithStrikes)
     EXPECT_EQ(pages.model(rpUnMatched)->lineCount(), count / 2);
     EXPECT_EQ(pages.sizeTotal(rpUnMatched), count / 2);
 }
+
+// The UnMatched page is searched through an index made at its first strike and kept from then on.
+TEST(ReportPages, StrikesFindLinesListedBeforeAndAfterTheFirstStrike)
+{
+    ReportPages pages;
+    addFile(pages, rpUnMatched, "A.TXT", "1", "UnMatched Files");
+    addFile(pages, rpUnMatched, "B.TXT", "2", "UnMatched Files");
+    addFile(pages, rpUnMatched, "A.TXT", "1", "Delete UnMatched Files");
+    EXPECT_EQ(names(pages, rpUnMatched), QStringList{"B.TXT"});
+    addFile(pages, rpUnMatched, "C.TXT", "3", "UnMatched Files");
+    addFile(pages, rpUnMatched, "D.TXT", "4", "UnMatched Files");
+    pages.model(rpUnMatched)->removeLine(names(pages, rpUnMatched).indexOf("C.TXT"));
+    // A line gone by another road is not found again.
+    addFile(pages, rpUnMatched, "C.TXT", "3", "Delete UnMatched Files");
+    addFile(pages, rpUnMatched, "d.txt", "4", "Delete UnMatched Files");
+    EXPECT_EQ(names(pages, rpUnMatched), QStringList{"B.TXT"});
+    pages.clear();
+    addFile(pages, rpUnMatched, "B.TXT", "2", "UnMatched Files");
+    addFile(pages, rpUnMatched, "B.TXT", "2", "Delete UnMatched Files");
+    EXPECT_TRUE(names(pages, rpUnMatched).isEmpty());
+}

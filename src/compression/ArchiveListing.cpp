@@ -29,7 +29,7 @@ ArchiveEntryHandler &entryHandler()
     return handler;
 }
 
-void emptyFileList(QListWidget *list)
+void emptyFileList(TFileListBox *list)
 {
     FreeFileEntries(list);
 }
@@ -90,7 +90,7 @@ void ShowArchiveListing(TListSide side)
     kit->setZipFileName(FolderArchiveName(side));
 
     SetArchiveView(side, true);
-    QListWidget *list = SideFileList(side);
+    TFileListBox *list = SideFileList(side);
     QLabel *count = SideCountLabel(side);
     QLabel *size = SideSizeLabel(side);
     if (DosFs::fileExists(kit->ZipFileName())) {
@@ -104,7 +104,7 @@ void ShowArchiveListing(TListSide side)
     form->StatusMsg(QStringLiteral("Ready"));
 }
 
-int BuildArchiveListing(QListWidget *list)
+int BuildArchiveListing(TFileListBox *list)
 {
     TMainSyncForm *form = MainSyncForm;
     ZipKit *kit = form->ZipControl;
@@ -122,11 +122,13 @@ int BuildArchiveListing(QListWidget *list)
         form->StatusMsg(QStringLiteral("Listing ") + QString::number(entries)
                         + QStringLiteral(" files..."));
 
-    list->setUpdatesEnabled(false);
-    const int result = kit->ListArchive();
+    int result = kNothingListed;
+    {
+        const FileListFill filling(list);
+        result = kit->ListArchive();
+    }
     if (result != kNothingListed)
         ReportArchiveResult(result, QStringLiteral("reading archive contents"));
-    list->setUpdatesEnabled(true);
 
     // The run counts every entry of a source archive, also those the filter left out.
     if (RunActive && list == form->SourceFileList) {

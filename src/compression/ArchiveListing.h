@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QListWidget;
+class TFileListBox;
 
 // Sum of the sizes of the entries that the last archive listing put into its file list.
 extern qint64 ArchiveBytesListed;
@@ -29,7 +29,7 @@ void ShowArchiveListing(TListSide side);
 // Lists the kit's current archive (ZipFileName) into list, the file list of the side in the
 // kit's Tag, through the masks a listing from disk takes and the listing's filter; returns
 // the list's count. Lists nothing while the kit is busy with another operation.
-int BuildArchiveListing(QListWidget *list);
+int BuildArchiveListing(TFileListBox *list);
 
 // One entry of a running listing, as the kit gives it: the bare name goes to the listing's
 // handler; a name that is no file of the folder ("", ".", "..") is passed over.

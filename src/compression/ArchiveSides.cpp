@@ -29,7 +29,7 @@ QString SideFolder(int side)
     return folders->directory();
 }
 
-QListWidget *SideFileList(int side)
+TFileListBox *SideFileList(int side)
 {
     return isSource(side) ? MainSyncForm->SourceFileList : MainSyncForm->TargetFileList;
 }
@@ -49,7 +49,7 @@ QString FolderArchiveName(int side)
     return FolderArchiveNameOf(SideFolder(side), ArchiveExtension);
 }
 
-bool ArchiveView(const QListWidget *list)
+bool ArchiveView(const TFileListBox *list)
 {
     return list->palette().color(QPalette::Text) == QColor(Qt::red);
 }

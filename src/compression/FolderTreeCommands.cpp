@@ -140,7 +140,7 @@ QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
     return keeps;
 }
 
-TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, QListWidget *list,
+TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, TFileListBox *list,
                                     TDirectoryListBox *dirList)
 {
     TMainSyncForm *form = MainSyncForm;
@@ -153,7 +153,7 @@ TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, QListWidget *list,
     const QString archiveBare = LastPathComponent(archive);
     QStringList files;
     for (int row = 0; row < list->count(); ++row) {
-        const QString name = FileEntryName(list->item(row));
+        const QString name = list->lineName(row);
         if (!SameDosName(name, archiveBare))
             files.append(AddBackslash(folder) + name);
     }
@@ -168,7 +168,7 @@ TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, QListWidget *list,
     return outcome;
 }
 
-void ConsolidateFolderFiles(QCheckBox *viewBox, QListWidget *list, TDirectoryListBox *dirList)
+void ConsolidateFolderFiles(QCheckBox *viewBox, TFileListBox *list, TDirectoryListBox *dirList)
 {
     TMainSyncForm *form = MainSyncForm;
     viewBox->setChecked(false);
@@ -188,17 +188,16 @@ void ConsolidateFolderFiles(QCheckBox *viewBox, QListWidget *list, TDirectoryLis
     kit->setZipFileName(archive);
     QList<ZipKit::StoredEntry> entries;
     const bool readable = kit->ReadStoredEntries(&entries);
-    QList<QListWidgetItem *> lines;
+    QList<int> lines;
     QList<ListedFileState> states;
     for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem *line = list->item(row);
-        const QString name = FileEntryName(line);
+        const QString name = list->lineName(row);
         if (SameDosName(name, archiveBare))
             continue;
         ListedFileState state;
         state.name = name;
         state.exists = currentState(folder + name, &state.size, &state.dosDateTime);
-        lines.append(line);
+        lines.append(row);
         states.append(state);
     }
     const QList<bool> keeps = readable ? ConsolidationKeeps(states, entries)
@@ -210,14 +209,14 @@ void ConsolidateFolderFiles(QCheckBox *viewBox, QListWidget *list, TDirectoryLis
             noteMessage(paddedLabel("Not Consolidated:") + folder + states.at(i).name);
             continue;
         }
-        lines.at(i)->setSelected(true);
+        list->setRowSelected(lines.at(i), true);
         anySelected = true;
     }
     if (anySelected)
         form->DeleteFile1Click(form->ConsolidateFolder1);
 }
 
-void CompressFolderTree(QCheckBox *viewBox, QListWidget *list, TDirectoryListBox *dirList,
+void CompressFolderTree(QCheckBox *viewBox, TFileListBox *list, TDirectoryListBox *dirList,
                         bool recursive, bool consolidate)
 {
     const QString folder = dirList->directory();
@@ -257,7 +256,7 @@ void ExpandFolderTree(QCheckBox *viewBox, TDirectoryListBox *dirList, bool recur
     });
 }
 
-void TMainSyncForm::folderCommandSide(QObject *sender, QCheckBox **viewBox, QListWidget **list,
+void TMainSyncForm::folderCommandSide(QObject *sender, QCheckBox **viewBox, TFileListBox **list,
                                       TDirectoryListBox **dirList)
 {
     const bool source = sender == SourceFileList || Tag(FilePopUpMenu1) == lsSource;
@@ -276,7 +275,7 @@ void TMainSyncForm::CompressFolder1Click(QObject *sender)
     DirDelList.clear();
 
     QCheckBox *viewBox = nullptr;
-    QListWidget *list = nullptr;
+    TFileListBox *list = nullptr;
     TDirectoryListBox *dirList = nullptr;
     folderCommandSide(sender, &viewBox, &list, &dirList);
     const bool consolidate = sender == ConsolidateFolder1;
@@ -312,7 +311,7 @@ void TMainSyncForm::CompressFolder1Click(QObject *sender)
 void TMainSyncForm::ExpandFolder1Click(QObject *sender)
 {
     QCheckBox *viewBox = nullptr;
-    QListWidget *list = nullptr;
+    TFileListBox *list = nullptr;
     TDirectoryListBox *dirList = nullptr;
     folderCommandSide(sender, &viewBox, &list, &dirList);
     const bool recursive = IncludeSubFolderOption->isChecked();

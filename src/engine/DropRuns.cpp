@@ -198,11 +198,12 @@ void synchronizeDroppedFiles(TMainSyncForm &form)
 
 void runFileDrop(TMainSyncForm &form, const QString &action)
 {
-    const QList<QListWidgetItem *> selected = SelectedFileLines(form.SourceFileList);
+    const QList<int> selected = form.SourceFileList->selectedRows();
     if (selected.isEmpty())
         return;
     const QString what = selected.size() == 1
-                             ? action + QStringLiteral(" Source file: ") + selected.first()->text()
+                             ? action + QStringLiteral(" Source file: ")
+                                   + form.SourceFileList->lineName(selected.first())
                                    + QStringLiteral("?")
                              : action + QStringLiteral(" the ") + QString::number(selected.size())
                                    + QStringLiteral(" selected Source files?");
@@ -213,10 +214,16 @@ void runFileDrop(TMainSyncForm &form, const QString &action)
     synchronizeDroppedFiles(form);
 }
 
+// The program's own lists: the file panes and the folder lists.
+bool isOwnList(const QObject *object)
+{
+    return qobject_cast<const TFileListBox *>(object) || qobject_cast<const QListWidget *>(object);
+}
+
 QWidget *draggedList(QObject *source)
 {
     auto *widget = qobject_cast<QWidget *>(source);
-    while (widget && !qobject_cast<QListWidget *>(widget))
+    while (widget && !isOwnList(widget))
         widget = widget->parentWidget();
     return widget;
 }
@@ -246,7 +253,7 @@ public:
     }
 
 private:
-    QListWidget *dragSourceOf(QObject *watched) const
+    QAbstractItemView *dragSourceOf(QObject *watched) const
     {
         if (watched == m_form->SourceFileList->viewport())
             return m_form->SourceFileList;
@@ -257,7 +264,7 @@ private:
 
     bool pressed(QObject *watched, QMouseEvent *event)
     {
-        QListWidget *list = dragSourceOf(watched);
+        QAbstractItemView *list = dragSourceOf(watched);
         if (list == m_form->SourceFileList)
             m_form->SourceFileListMouseDown();
         m_pressedList = event->button() == Qt::LeftButton ? list : nullptr;
@@ -267,14 +274,14 @@ private:
 
     bool moved(QObject *watched, QMouseEvent *event)
     {
-        QListWidget *list = dragSourceOf(watched);
+        QAbstractItemView *list = dragSourceOf(watched);
         if (!list || list != m_pressedList || !(event->buttons() & Qt::LeftButton))
             return false;
         if ((event->position().toPoint() - m_pressedAt).manhattanLength()
             <= QApplication::startDragDistance())
             return false;
         m_pressedList = nullptr;
-        if (list == m_form->SourceFileList && list->selectedItems().isEmpty())
+        if (list == m_form->SourceFileList && m_form->SourceFileList->selectedRows().isEmpty())
             return true;
         auto *drag = new QDrag(list);
         auto *data = new QMimeData;
@@ -318,7 +325,7 @@ private:
     }
 
     TMainSyncForm *m_form;
-    QListWidget *m_pressedList = nullptr;
+    QAbstractItemView *m_pressedList = nullptr;
     QPoint m_pressedAt;
 };
 
@@ -326,7 +333,7 @@ private:
 
 bool TMainSyncForm::FileListDragOver(const QObject *source) const
 {
-    return qobject_cast<const QListWidget *>(source) != nullptr;
+    return isOwnList(source);
 }
 
 void TMainSyncForm::SourceFileListMouseDown()
@@ -368,8 +375,8 @@ void TMainSyncForm::connectDropRuns()
     auto *filter = new ListDragFilter(this);
     // A press on a selected line keeps the selection, so several files can be dragged.
     SourceFileList->setDragEnabled(true);
-    for (QListWidget *list : {static_cast<QListWidget *>(SourceFileList),
-                              static_cast<QListWidget *>(TargetFileList)})
+    for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(SourceFileList),
+                                    static_cast<QAbstractItemView *>(TargetFileList)})
         list->viewport()->setAcceptDrops(true);
     for (QWidget *widget : {SourceFileList->viewport(), DirectoryListBox1->viewport(),
                             TargetFileList->viewport()})

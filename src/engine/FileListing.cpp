@@ -63,7 +63,7 @@ EntryRules entryRulesOf(const TMainSyncForm &form)
             RunActive && !(useCompression && sameFolders)};
 }
 
-QListWidget *fileListOf(TMainSyncForm &form, TListSide side)
+TFileListBox *fileListOf(TMainSyncForm &form, TListSide side)
 {
     return side == lsSource ? form.SourceFileList : form.TargetFileList;
 }
@@ -137,7 +137,7 @@ private:
     const TListSide m_side;
     const QString m_shownFolder; // as the folder list shows it
     const QString m_folder;      // with its backslash
-    QListWidget *const m_list;
+    TFileListBox *const m_list;
     std::optional<EntryRules> m_rules;
     std::optional<QString> m_previousName;
     qint64 m_byteTotal = 0;

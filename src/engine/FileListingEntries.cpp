@@ -4,136 +4,255 @@
 #include "platform/ui/widgets/DirectoryListBox.h"
 
 #include <algorithm>
+#include <numeric>
 
-#include <QHash>
-#include <QListWidget>
 #include <QVariant>
 
 namespace {
 
-
-// The lines waiting to go into each list that fills.
-QHash<const QListWidget *, std::vector<TFileEntryItem *>> &waitingLines()
+quint64 nextListingOrder()
 {
-    static QHash<const QListWidget *, std::vector<TFileEntryItem *>> lines;
-    return lines;
-}
-
-void deleteWaitingLines(const QListWidget *list)
-{
-    const auto found = waitingLines().find(list);
-    if (found == waitingLines().end())
-        return;
-    for (TFileEntryItem *item : *found)
-        delete item;
-    found->clear();
+    static quint64 listed = 0;
+    return ++listed;
 }
 
 } // namespace
 
-TFileEntryItem::TFileEntryItem(std::unique_ptr<TFileData> record)
-    : QListWidgetItem(nullptr, kType), m_record(std::move(record))
+// ---- TFileListModel ----
+
+TFileListModel::~TFileListModel() = default;
+
+int TFileListModel::rowCount(const QModelIndex &parent) const
 {
-    static quint64 listed = 0;
-    m_listingOrder = ++listed;
-    setText(m_record->FileName);
+    return parent.isValid() ? 0 : count();
 }
 
-bool TFileEntryItem::operator<(const QListWidgetItem &other) const
+QVariant TFileListModel::data(const QModelIndex &index, int role) const
 {
-    if (other.type() != kType)
-        return QListWidgetItem::operator<(other);
-    const auto &entry = static_cast<const TFileEntryItem &>(other);
-    const int order = CompareDosNames(m_record->FileName, entry.m_record->FileName);
-    return order != 0 ? order < 0 : m_listingOrder < entry.m_listingOrder;
+    const TFileData *line = index.isValid() ? record(index.row()) : nullptr;
+    if (!line || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return line->FileName;
 }
 
-void SetFileListSorted(QListWidget *list, bool sorted)
+Qt::ItemFlags TFileListModel::flags(const QModelIndex &index) const
 {
-    if (sorted) {
-        list->setSortingEnabled(true);
-        list->sortItems();
-        return;
-    }
-    const bool wasSorted = list->isSortingEnabled();
-    list->setSortingEnabled(false);
-    if (!wasSorted)
-        return;
-    std::vector<std::pair<QListWidgetItem *, bool>> lines;
-    lines.reserve(size_t(list->count()));
-    const bool updating = list->updatesEnabled();
-    list->setUpdatesEnabled(false);
-    while (list->count() > 0) {
-        QListWidgetItem *item = list->item(list->count() - 1);
-        const bool selected = item->isSelected();
-        lines.emplace_back(list->takeItem(list->count() - 1), selected);
-    }
-    auto orderOf = [](const QListWidgetItem *item) {
-        return item->type() == TFileEntryItem::kType
-            ? static_cast<const TFileEntryItem *>(item)->listingOrder()
-            : quint64(0);
-    };
-    std::stable_sort(lines.begin(), lines.end(), [&](const auto &left, const auto &right) {
-        return orderOf(left.first) < orderOf(right.first);
-    });
-    for (const auto &[item, selected] : lines) {
-        list->addItem(item);
-        item->setSelected(selected);
-    }
-    list->setUpdatesEnabled(updating);
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
 }
 
-TFileData *FileEntryRecord(const QListWidgetItem *item)
+TFileData *TFileListModel::record(int row) const
 {
-    if (!item || item->type() != TFileEntryItem::kType)
+    if (row < 0 || row >= count())
         return nullptr;
-    return static_cast<const TFileEntryItem *>(item)->record();
+    return m_lines[size_t(row)].record.get();
 }
 
-QString FileEntryName(const QListWidgetItem *item)
+bool TFileListModel::nameBefore(const Line &left, const Line &right)
 {
-    if (const TFileData *record = FileEntryRecord(item))
-        return record->FileName;
-    return item->text();
+    const int order = CompareDosNames(left.record->FileName, right.record->FileName);
+    return order != 0 ? order < 0 : left.order < right.order;
 }
 
-FileListFill::FileListFill(QListWidget *list) : m_list(list), m_wasUpdating(list->updatesEnabled())
+void TFileListModel::append(std::unique_ptr<TFileData> record, bool sorted)
+{
+    Line line{std::move(record), nextListingOrder()};
+    if (m_fills > 0) {
+        m_waiting.push_back(std::move(line));
+        return;
+    }
+    auto place = m_lines.end();
+    if (sorted)
+        place = std::lower_bound(m_lines.begin(), m_lines.end(), line, nameBefore);
+    const int row = int(place - m_lines.begin());
+    beginInsertRows(QModelIndex(), row, row);
+    m_lines.insert(place, std::move(line));
+    endInsertRows();
+}
+
+void TFileListModel::beginFill()
+{
+    ++m_fills;
+}
+
+void TFileListModel::endFill(bool sorted)
+{
+    if (m_fills == 0 || --m_fills > 0 || m_waiting.empty())
+        return;
+    std::vector<Line> waiting = std::move(m_waiting);
+    m_waiting.clear();
+    // Into an empty pane the sorted lines go in already in their order.
+    const bool sortFirst = sorted && m_lines.empty();
+    if (sortFirst)
+        std::stable_sort(waiting.begin(), waiting.end(), nameBefore);
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(waiting.size()) - 1);
+    m_lines.insert(m_lines.end(), std::make_move_iterator(waiting.begin()),
+                   std::make_move_iterator(waiting.end()));
+    endInsertRows();
+    if (sorted && !sortFirst)
+        sortLines(true);
+}
+
+void TFileListModel::sortLines(bool byName)
+{
+    if (m_lines.size() < 2)
+        return;
+    std::vector<int> byRow(m_lines.size());
+    std::iota(byRow.begin(), byRow.end(), 0);
+    const auto before = [this, byName](int left, int right) {
+        const Line &a = m_lines[size_t(left)];
+        const Line &b = m_lines[size_t(right)];
+        return byName ? nameBefore(a, b) : a.order < b.order;
+    };
+    if (std::is_sorted(byRow.begin(), byRow.end(), before))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::stable_sort(byRow.begin(), byRow.end(), before);
+    std::vector<int> newRow(byRow.size());
+    std::vector<Line> sortedLines;
+    sortedLines.reserve(m_lines.size());
+    for (size_t row = 0; row < byRow.size(); ++row) {
+        newRow[size_t(byRow[row])] = int(row);
+        sortedLines.push_back(std::move(m_lines[size_t(byRow[row])]));
+    }
+    m_lines = std::move(sortedLines);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from)
+        to.append(index.isValid() ? this->index(newRow[size_t(index.row())]) : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TFileListModel::clear()
+{
+    m_waiting.clear();
+    beginResetModel();
+    m_lines.clear();
+    endResetModel();
+}
+
+void TFileListModel::removeFirst(int lines)
+{
+    lines = std::min(lines, count());
+    if (lines <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), 0, lines - 1);
+    m_lines.erase(m_lines.begin(), m_lines.begin() + lines);
+    endRemoveRows();
+}
+
+void TFileListModel::removeTaken(const std::vector<bool> &taken)
+{
+    beginResetModel();
+    size_t kept = 0;
+    for (size_t row = 0; row < m_lines.size(); ++row) {
+        if (row < taken.size() && taken[row])
+            continue;
+        if (kept != row)
+            m_lines[kept] = std::move(m_lines[row]);
+        ++kept;
+    }
+    m_lines.resize(kept);
+    endResetModel();
+}
+
+// ---- TFileListBox ----
+
+TFileListBox::TFileListBox(QWidget *parent) : QListView(parent), m_lines(new TFileListModel(this))
+{
+    setModel(m_lines);
+    // Lines of one height: a pane of thousands of names is laid out without measuring each.
+    setUniformItemSizes(true);
+}
+
+QString TFileListBox::lineName(int row) const
+{
+    const TFileData *line = record(row);
+    return line ? line->FileName : QString();
+}
+
+int TFileListBox::findName(const QString &name) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (record(row)->FileName == name)
+            return row;
+    }
+    return -1;
+}
+
+int TFileListBox::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TFileListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command)
+{
+    selectionModel()->setCurrentIndex(m_lines->index(row), command);
+}
+
+QList<int> TFileListBox::selectedRows() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+bool TFileListBox::isRowSelected(int row) const
+{
+    return selectionModel()->isSelected(m_lines->index(row));
+}
+
+void TFileListBox::setRowSelected(int row, bool selected)
+{
+    const QModelIndex index = m_lines->index(row);
+    if (index.isValid())
+        selectionModel()->select(index, selected ? QItemSelectionModel::Select
+                                                 : QItemSelectionModel::Deselect);
+}
+
+// ---- Free routines ----
+
+void SetFileListSorted(TFileListBox *list, bool sorted)
+{
+    const bool wasSorted = list->isSortingEnabled();
+    list->setSortingEnabled(sorted);
+    // A pane that was not sorted is in listing order already.
+    if (sorted || wasSorted)
+        list->lines()->sortLines(sorted);
+}
+
+FileListFill::FileListFill(TFileListBox *list) : m_list(list), m_wasUpdating(list->updatesEnabled())
 {
     m_list->setUpdatesEnabled(false);
-    waitingLines().insert(m_list, {});
+    m_list->lines()->beginFill();
 }
 
 FileListFill::~FileListFill()
 {
-    std::vector<TFileEntryItem *> lines = waitingLines().take(m_list);
     // A sorted list would move its lines on every insert; it sorts once at the end instead.
-    const bool sorted = m_list->isSortingEnabled();
-    m_list->setSortingEnabled(false);
-    for (TFileEntryItem *item : lines)
-        m_list->addItem(item);
-    m_list->setSortingEnabled(sorted);
-    if (sorted)
-        m_list->sortItems();
+    m_list->lines()->endFill(m_list->isSortingEnabled());
     m_list->setUpdatesEnabled(m_wasUpdating);
 }
 
-void AppendFileEntry(QListWidget *list, std::unique_ptr<TFileData> record)
+void AppendFileEntry(TFileListBox *list, std::unique_ptr<TFileData> record)
 {
-    auto *item = new TFileEntryItem(std::move(record));
-    const auto waiting = waitingLines().find(list);
-    if (waiting != waitingLines().end())
-        waiting->push_back(item);
-    else
-        list->addItem(item);
+    list->lines()->append(std::move(record), list->isSortingEnabled());
 }
 
 void FreeFileEntries(QObject *fileList)
 {
-    auto *list = qobject_cast<QListWidget *>(fileList);
-    if (!list)
-        return;
-    deleteWaitingLines(list);
-    list->clear(); // each line frees its record
+    if (auto *list = qobject_cast<TFileListBox *>(fileList))
+        list->lines()->clear();
 }
 
 QString FolderListDirectory(const QObject *folderList)
@@ -146,13 +265,4 @@ void SetFolderListDirectory(QObject *folderList, const QString &folder)
 {
     if (auto *list = qobject_cast<TDirectoryListBox *>(folderList))
         list->setDirectory(folder);
-}
-
-QList<QListWidgetItem *> SelectedFileLines(const QListWidget *list)
-{
-    QList<QListWidgetItem *> lines = list->selectedItems();
-    std::sort(lines.begin(), lines.end(), [list](QListWidgetItem *a, QListWidgetItem *b) {
-        return list->row(a) < list->row(b);
-    });
-    return lines;
 }

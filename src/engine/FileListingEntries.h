@@ -2,13 +2,14 @@
 
 #include "core/engine/FileData.h"
 
-#include <QListWidgetItem>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-class QListWidget;
 class QObject;
 
 // Which side of the main window a file list, an archive listing or a file entry belongs to.
@@ -17,32 +18,90 @@ enum TListSide : int {
     lsTarget = 2,
 };
 
-// A line of a file list: its text is the file name and it owns the file's record, so whoever
-// removes the line frees the record with it.
-class TFileEntryItem : public QListWidgetItem
+// The lines of a file pane: one owned record per line, in the order the pane shows them. A
+// line's text is its record's name, made only when the view asks for a line it shows; a pane
+// of thousands of files costs one record each and nothing more.
+class TFileListModel : public QAbstractListModel
 {
+    Q_OBJECT
+
 public:
-    static constexpr int kType = QListWidgetItem::UserType + 1;
+    using QAbstractListModel::QAbstractListModel;
+    ~TFileListModel() override;
 
-    explicit TFileEntryItem(std::unique_ptr<TFileData> record);
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    TFileData *record() const { return m_record.get(); }
-    // The place of the line in the order it was listed.
-    quint64 listingOrder() const { return m_listingOrder; }
+    int count() const { return int(m_lines.size()); }
+    // Null for a row outside the lines.
+    TFileData *record(int row) const;
 
-    // A sorted list orders its lines by name without regard to case, lines of the same name
-    // in the order they were listed.
-    bool operator<(const QListWidgetItem &other) const override;
+    // A new line at the end, or, in a sorted pane, at its place; while the pane fills, among
+    // the waiting lines.
+    void append(std::unique_ptr<TFileData> record, bool sorted);
+    // New lines wait until the fill ends and then go in together: one insertion for the view,
+    // not one per file.
+    void beginFill();
+    void endFill(bool sorted);
+    // Orders the lines by name (without regard to case, lines of one name in listing order),
+    // or back in listing order; selection and focus stay with their lines.
+    void sortLines(bool byName);
+    // Frees every record, the waiting ones too.
+    void clear();
+    void removeFirst(int count);
+    // Removes the rows for which taken is true; the rest keep their order.
+    void removeTaken(const std::vector<bool> &taken);
 
 private:
-    std::unique_ptr<TFileData> m_record;
-    quint64 m_listingOrder;
+    struct Line
+    {
+        std::unique_ptr<TFileData> record;
+        quint64 order; // the place of the line in the order it was listed
+    };
+    static bool nameBefore(const Line &left, const Line &right);
+
+    std::vector<Line> m_lines;
+    std::vector<Line> m_waiting;
+    int m_fills = 0;
 };
 
-// The record of a file list's line; null for a line that holds none.
-TFileData *FileEntryRecord(const QListWidgetItem *item);
-// The exact name of a file list's line: its record's, else the text it shows.
-QString FileEntryName(const QListWidgetItem *item);
+// A file pane: a list view over its folder's records. The selection (several lines), the focus
+// line and the text colour are the view's; the lines are the model's.
+class TFileListBox : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit TFileListBox(QWidget *parent = nullptr);
+
+    TFileListModel *lines() const { return m_lines; }
+    int count() const { return m_lines->count(); }
+    // The record of a line, null outside the lines; its exact name, empty outside.
+    TFileData *record(int row) const { return m_lines->record(row); }
+    QString lineName(int row) const;
+    // The first line of exactly that name, else -1.
+    int findName(const QString &name) const;
+
+    // The focus line, -1 when there is none. Setting it selects as a click would unless told
+    // otherwise.
+    int currentRow() const;
+    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command
+                                = QItemSelectionModel::ClearAndSelect);
+    // The selected rows from top to bottom.
+    QList<int> selectedRows() const;
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+
+    // A sorted pane puts new lines at their place in name order; switching it on or off
+    // reorders nothing by itself (SetFileListSorted does).
+    bool isSortingEnabled() const { return m_sorted; }
+    void setSortingEnabled(bool sorted) { m_sorted = sorted; }
+
+private:
+    TFileListModel *m_lines;
+    bool m_sorted = false;
+};
 
 // Keeps a file list from redrawing and laying itself out while it fills: the new lines wait
 // and go in together when the fill ends. A list laid out anew at every event poll of a long
@@ -50,29 +109,26 @@ QString FileEntryName(const QListWidgetItem *item);
 class FileListFill
 {
 public:
-    explicit FileListFill(QListWidget *list);
+    explicit FileListFill(TFileListBox *list);
     ~FileListFill();
     FileListFill(const FileListFill &) = delete;
     FileListFill &operator=(const FileListFill &) = delete;
 
 private:
-    QListWidget *m_list;
+    TFileListBox *m_list;
     bool m_wasUpdating;
 };
 
 // Adds a line at the end of a file list; while the list fills, to its waiting lines.
-void AppendFileEntry(QListWidget *list, std::unique_ptr<TFileData> record);
+void AppendFileEntry(TFileListBox *list, std::unique_ptr<TFileData> record);
 
 // Sorts a file list by name, or puts its lines back in the order they were listed; the
 // selection stays with its lines.
-void SetFileListSorted(QListWidget *list, bool sorted);
+void SetFileListSorted(TFileListBox *list, bool sorted);
 
-// Frees the records of a file list, its waiting lines too, and empties it; anything but a list
-// is left alone.
+// Frees the records of a file list, its waiting lines too, and empties it; anything but a file
+// list is left alone.
 void FreeFileEntries(QObject *fileList);
-
-// The selected lines of a file list from top to bottom.
-QList<QListWidgetItem *> SelectedFileLines(const QListWidget *list);
 
 // The folder a folder list shows, kept with the list itself as its "directory" property.
 QString FolderListDirectory(const QObject *folderList);

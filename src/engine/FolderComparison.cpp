@@ -31,20 +31,20 @@ const QString kDeleteUnMatchedFilesReason = QStringLiteral("Delete UnMatched Fil
 // The lines of a pane as they stood when the comparison began.
 struct PaneSnapshot
 {
-    std::vector<QListWidgetItem *> items;
+    std::vector<const TFileData *> items;
     QStringList names;
 };
 
-PaneSnapshot snapshotOf(const QListWidget *list)
+PaneSnapshot snapshotOf(const TFileListBox *list)
 {
     PaneSnapshot pane;
     const int count = list->count();
     pane.items.reserve(size_t(count));
     pane.names.reserve(count);
     for (int row = 0; row < count; ++row) {
-        QListWidgetItem *item = list->item(row);
-        pane.items.push_back(item);
-        pane.names.append(item->text());
+        const TFileData *record = list->record(row);
+        pane.items.push_back(record);
+        pane.names.append(record->FileName);
     }
     return pane;
 }
@@ -84,7 +84,7 @@ private:
     const bool m_targetIgnoresCase;
     TargetNameIndex m_index;
     QHash<QString, int> m_sourceFolds; // source names by the folding rule, counted
-    QSet<const QListWidgetItem *> m_selected;
+    QSet<const TFileData *> m_selected;
     QSet<QString> m_metSourceNames;
     qint64 m_addBytes = 0;
     qint64 m_updateBytes = 0;
@@ -112,8 +112,8 @@ PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
         }
     }
     if (m_selectedOnly) {
-        for (const QListWidgetItem *item : form.SourceFileList->selectedItems())
-            m_selected.insert(item);
+        for (const int row : form.SourceFileList->selectedRows())
+            m_selected.insert(form.SourceFileList->record(row));
     }
 }
 
@@ -157,8 +157,7 @@ void PairComparison::writeFolderHeading()
 
 void PairComparison::examine(qsizetype position)
 {
-    const QListWidgetItem *item = m_source.items.at(size_t(position));
-    const TFileData *source = FileEntryRecord(item);
+    const TFileData *source = m_source.items.at(size_t(position));
     const QString &name = m_source.names.at(position);
     if (name.isEmpty() || !source)
         return;
@@ -171,7 +170,7 @@ void PairComparison::examine(qsizetype position)
             return; // the target folder's own archive
         countChecked();
     }
-    if (m_selectedOnly && !m_selected.contains(item))
+    if (m_selectedOnly && !m_selected.contains(source))
         return;
     m_metSourceNames.insert(name);
 
@@ -233,7 +232,7 @@ void PairComparison::keepTargetsWithSourceOnDisk()
         const QString &name = m_target.names.at(position);
         if (!onDisk.contains(name) && !folded.contains(FoldDosName(name)))
             continue;
-        if (const TFileData *target = FileEntryRecord(m_target.items.at(size_t(position))))
+        if (const TFileData *target = m_target.items.at(size_t(position)))
             strike(*target);
         m_index.setTaken(position);
     }
@@ -244,12 +243,12 @@ void PairComparison::meet(const TFileData &source, const QList<qsizetype> &targe
     // Every line of the target's name leaves the UnMatched page, so that "Delete Unmatched"
     // never deletes a file whose source exists.
     for (const qsizetype position : targets) {
-        if (const TFileData *target = FileEntryRecord(m_target.items.at(size_t(position))))
+        if (const TFileData *target = m_target.items.at(size_t(position)))
             strike(*target);
     }
     QCoreApplication::processEvents();
 
-    const TFileData *target = FileEntryRecord(m_target.items.at(size_t(targets.first())));
+    const TFileData *target = m_target.items.at(size_t(targets.first()));
     if (!target) {
         queue(source, kNoMatch);
         return;
@@ -325,30 +324,24 @@ void PairComparison::consumePanes(qsizetype examined)
 {
     // Removed in one go: one line at a time from a long pane costs a move of the rest each.
     if (examined > 0)
-        m_form.SourceFileList->model()->removeRows(0, int(examined));
+        m_form.SourceFileList->lines()->removeFirst(int(examined));
     removeMetTargets();
 }
 
 void PairComparison::removeMetTargets()
 {
-    QListWidget *list = m_form.TargetFileList;
+    TFileListBox *list = m_form.TargetFileList;
     const int count = list->count();
     bool anyMet = false;
     for (int row = 0; row < count && !anyMet; ++row)
         anyMet = m_index.isTaken(row);
     if (!anyMet || count != int(m_target.items.size()))
         return;
-    // Taking lines from the end costs nothing; the unmet ones go back in their order.
-    std::vector<QListWidgetItem *> kept;
-    for (int row = count - 1; row >= 0; --row) {
-        QListWidgetItem *item = list->takeItem(row);
-        if (m_index.isTaken(row))
-            delete item;
-        else
-            kept.push_back(item);
-    }
-    for (auto item = kept.rbegin(); item != kept.rend(); ++item)
-        list->addItem(*item);
+    // The unmet lines stay in their order, in one pass over the pane.
+    std::vector<bool> taken(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row)
+        taken[size_t(row)] = m_index.isTaken(row);
+    list->lines()->removeTaken(taken);
 }
 
 } // namespace

@@ -113,10 +113,9 @@ void TMainSyncForm::connectHandlers()
 
 void TMainSyncForm::bindFolderPickers()
 {
-    // Lines of one height: a pane of thousands of names is laid out without measuring each.
-    for (QListWidget *list : {static_cast<QListWidget *>(SourceFileList),
-                              static_cast<QListWidget *>(TargetFileList),
-                              static_cast<QListWidget *>(DirectoryListBox1),
+    // Lines of one height: a list of thousands of names is laid out without measuring each
+    // (the file panes set it themselves).
+    for (QListWidget *list : {static_cast<QListWidget *>(DirectoryListBox1),
                               static_cast<QListWidget *>(DirectoryListBox2)})
         list->setUniformItemSizes(true);
     SourceDriveBox->setDirList(DirectoryListBox1);

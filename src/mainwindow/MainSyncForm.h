@@ -160,7 +160,7 @@ public:
     void FileListKeyUp(QObject *sender, int key);
     void OpenFile1Click(QObject *sender);
     void DeleteFile1Click(QObject *sender);
-    void DeleteMultipleFiles(QObject *sender, QListWidget *list, const QString &folder);
+    void DeleteMultipleFiles(QObject *sender, TFileListBox *list, const QString &folder);
     void ShowFileDetails1Click();
     void RefreshFileListing1Click();
     void CreateDirectory1Click();
@@ -237,7 +237,7 @@ private:
     void connectCompressionOptions();
     void connectFolderTreeCommands();
     void connectPasswordButtons();
-    void folderCommandSide(QObject *sender, QCheckBox **viewBox, QListWidget **list,
+    void folderCommandSide(QObject *sender, QCheckBox **viewBox, TFileListBox **list,
                            TDirectoryListBox **dirList);
     void connectOptionCoupling();
     void connectFolderPickers();
@@ -253,7 +253,7 @@ private:
     bool popUpMenusEnabled() const;
     void folderListMouseUp(TDirectoryListBox *list, int side, Qt::MouseButton button,
                            const QPoint &position);
-    void deleteArchiveEntries(int side, QListWidget *list, const QStringList &entries);
+    void deleteArchiveEntries(int side, TFileListBox *list, const QStringList &entries);
     TDirectoryListBox *folderCommandList() const;
     void bindFolderPickers();
     void installCursorHandlers();

@@ -130,18 +130,18 @@ int TMainSyncForm::fileCommandSide(const QObject *sender) const
 void TMainSyncForm::prepareFilePopUp(int side)
 {
     SetTag(FilePopUpMenu1, side);
-    QListWidget *pane = SideFileList(side);
-    const QListWidgetItem *current = pane->currentItem();
-    const QList<QListWidgetItem *> selected = SelectedFileLines(pane);
-    if (pane->count() == 0 || !current) {
+    TFileListBox *pane = SideFileList(side);
+    const int current = pane->currentRow();
+    const QList<int> selected = pane->selectedRows();
+    if (pane->count() == 0 || current < 0) {
         OpenFile1->setEnabled(false);
         OpenFile1->setText(QStringLiteral("Open File"));
         DeleteFile1->setEnabled(false);
         DeleteFile1->setText(QStringLiteral("Delete File"));
         ShowFileDetails1->setEnabled(false);
     } else {
-        const QString name = menuName(current->text());
-        OpenFile1->setText((IsProgramFileName(FileEntryName(current)) ? QStringLiteral("Launch: ")
+        const QString name = menuName(pane->lineName(current));
+        OpenFile1->setText((IsProgramFileName(pane->lineName(current)) ? QStringLiteral("Launch: ")
                                                                   : QStringLiteral("View: "))
                            + name);
         // Delete acts on the selection, so its caption names the selection.
@@ -154,7 +154,7 @@ void TMainSyncForm::prepareFilePopUp(int side)
             DeleteFile1->setText(selected.isEmpty()
                                      ? QStringLiteral("Delete File")
                                      : QStringLiteral("Delete File: ")
-                                           + menuName(selected.first()->text()));
+                                           + menuName(pane->lineName(selected.first())));
             ShowFileDetails1->setEnabled(true);
             OpenFile1->setEnabled(true);
         }
@@ -207,8 +207,8 @@ void TMainSyncForm::DirectoryListBox2MouseUp(Qt::MouseButton button, const QPoin
 
 void TMainSyncForm::FileListKeyUp(QObject *sender, int key)
 {
-    QListWidget *pane = sender == SourceFileList ? SourceFileList : TargetFileList;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && pane->selectedItems().size() == 1)
+    TFileListBox *pane = sender == SourceFileList ? SourceFileList : TargetFileList;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && pane->selectedRows().size() == 1)
         OpenFile1Click(sender);
     else if (key == Qt::Key_Delete)
         DeleteFile1Click(sender);
@@ -219,13 +219,13 @@ void TMainSyncForm::FileListKeyUp(QObject *sender, int key)
 void TMainSyncForm::OpenFile1Click(QObject *sender)
 {
     const int side = fileCommandSide(sender);
-    QListWidget *pane = SideFileList(side);
-    const QListWidgetItem *current = pane->currentItem();
-    if (pane->count() == 0 || !current) {
+    TFileListBox *pane = SideFileList(side);
+    const int current = pane->currentRow();
+    if (pane->count() == 0 || current < 0) {
         StatusMsg(QStringLiteral("Ready"));
         return;
     }
-    const QString name = FileEntryName(current);
+    const QString name = pane->lineName(current);
     if (!ArchiveView(pane)) {
         ViewTextFile(AddBackslash(SideFolder(side)) + name);
         StatusMsg(QStringLiteral("Ready"));
@@ -258,7 +258,7 @@ void TMainSyncForm::OpenFile1Click(QObject *sender)
 void TMainSyncForm::DeleteFile1Click(QObject *sender)
 {
     const int side = fileCommandSide(sender);
-    QListWidget *pane = SideFileList(side);
+    TFileListBox *pane = SideFileList(side);
     TDirectoryListBox *folders = side == lsSource ? DirectoryListBox1 : DirectoryListBox2;
     if (pane->count() == 0) {
         StatusMsg(QStringLiteral("Ready"));
@@ -274,9 +274,9 @@ void TMainSyncForm::DeleteFile1Click(QObject *sender)
     StatusMsg(QStringLiteral("Ready"));
 }
 
-void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, const QString &folder)
+void TMainSyncForm::DeleteMultipleFiles(QObject *sender, TFileListBox *list, const QString &folder)
 {
-    const QList<QListWidgetItem *> selected = SelectedFileLines(list);
+    const QList<int> selected = list->selectedRows();
     // The question names what the loop deletes; with nothing selected there is nothing to ask.
     if (selected.isEmpty())
         return;
@@ -285,7 +285,7 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
     if (selected.size() > 1) {
         tail = QStringLiteral("these %1 files?").arg(selected.size());
     } else {
-        const QString name = FileEntryName(selected.first());
+        const QString name = list->lineName(selected.first());
         const int attr = DosFs::fileGetAttr(folder + name);
         tail = QStringLiteral("\n\tFile: ") + name + QStringLiteral("\n\tAttr: ")
                + (attr < 0 ? QString() : AttrFlagsToLetters(attr));
@@ -309,9 +309,9 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
         QString date;
     };
     QList<Doomed> doomed;
-    for (const QListWidgetItem *line : selected) {
-        const TFileData *record = FileEntryRecord(line);
-        doomed.append({FileEntryName(line), record ? record->Size : 0,
+    for (const int line : selected) {
+        const TFileData *record = list->record(line);
+        doomed.append({list->lineName(line), record ? record->Size : 0,
                        record ? LocaleFormats::current().dateTimeToStr(
                                     DosFs::dosToDateTime(record->Time))
                               : QString()});
@@ -341,7 +341,7 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, QListWidget *list, cons
     SetCursor(crDefault);
 }
 
-void TMainSyncForm::deleteArchiveEntries(int side, QListWidget *list, const QStringList &entries)
+void TMainSyncForm::deleteArchiveEntries(int side, TFileListBox *list, const QStringList &entries)
 {
     const QString archive = FolderArchiveName(side);
     ZipControl->setZipFileName(archive);
@@ -366,8 +366,8 @@ void TMainSyncForm::deleteArchiveEntries(int side, QListWidget *list, const QStr
 
 void TMainSyncForm::ShowFileDetails1Click()
 {
-    QListWidget *pane = SideFileList(Tag(FilePopUpMenu1) == lsSource ? lsSource : lsTarget);
-    const TFileData *record = pane->currentItem() ? FileEntryRecord(pane->currentItem()) : nullptr;
+    TFileListBox *pane = SideFileList(Tag(FilePopUpMenu1) == lsSource ? lsSource : lsTarget);
+    const TFileData *record = pane->record(pane->currentRow());
     if (pane->count() == 0 || !record)
         return;
     const LocaleFormats &formats = LocaleFormats::current();

@@ -14,6 +14,7 @@
 #include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/app/PaneLines.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ TEST_F(ArchiveListingTest, EitherSideListsItsFoldersArchiveInRed)
         showFolder(side, kFolder);
         showFolder(3 - side, "C:\\");
         SetArchiveView(3 - side, false);
-        SideFileList(side)->addItem("left over");
+        AddNamedLine(SideFileList(side), "left over");
         ShowArchiveListing(side);
 
         EXPECT_EQ(kit->ZipFileName(), archive);
@@ -88,7 +89,7 @@ TEST_F(ArchiveListingTest, FolderWithoutArchiveShowsAnEmptyRedPane)
 {
     makeFolder(kFolder);
     showFolder(2, kFolder);
-    form->TargetFileList->addItem("left over");
+    AddNamedLine(form->TargetFileList, "left over");
     ShowArchiveListing(lsTarget);
     EXPECT_EQ(form->TargetFileList->count(), 0);
     EXPECT_EQ(form->TargetFileCount->text(), "0");
@@ -228,7 +229,7 @@ TEST_F(ArchiveListingTest, FilterFailureEndsTheListingWithoutCrossingTheKit)
                                   qint32, int, qint64) -> bool {
         if (name == "b.doc")
             throw std::runtime_error("Invalid date");
-        SideFileList(side)->addItem(name);
+        AddNamedLine(SideFileList(side), name);
         return true;
     });
     form->DisplayMessages->setChecked(true);

@@ -14,6 +14,7 @@
 #include "platform/zipkit/ZipKit.h"
 #include "support/FileBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/app/PaneLines.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -243,7 +244,7 @@ TEST_F(ArchiveOperationTest, NothingRelistsAPaneWhileTheKitWorks)
     makeFile(kFolder + "\\A.TXT", {.size = 10});
     makeFile("D:\\OTHER\\OTHER.ZIP", {.size = 10});
     showFolder(2, "D:\\OTHER");
-    form->TargetFileList->addItem("kept");
+    AddNamedLine(form->TargetFileList, "kept");
     const QStringList before = listed(form->TargetFileList);
     QObject context;
     QObject::connect(kit, &ZipKit::Adding, &context, [this] {

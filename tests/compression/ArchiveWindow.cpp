@@ -11,9 +11,9 @@
 #include "platform/zipkit/ZipKit.h"
 #include "reporting/ReportForm1.h"
 #include "support/FileBuilder.h"
+#include "support/app/PaneLines.h"
 
 #include <QFile>
-#include <QListWidget>
 
 #include <zip.h>
 
@@ -29,7 +29,7 @@ ArchiveWindow::ArchiveWindow() : form(MainSyncForm), kit(MainSyncForm->ZipContro
         handed.append({name, folder, side, size, time, attr, packedSize});
         if (sizeLimit >= 0 && size > sizeLimit)
             return false;
-        SideFileList(side)->addItem(name);
+        AddNamedLine(SideFileList(side), name);
         return true;
     });
 }
@@ -67,12 +67,9 @@ QString ArchiveWindow::makeArchive(const QString &dosFolder, const QStringList &
     return archive;
 }
 
-QStringList ArchiveWindow::listed(const QListWidget *list) const
+QStringList ArchiveWindow::listed(const TFileListBox *list) const
 {
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names.append(list->item(i)->text());
-    return names;
+    return PaneNames(list);
 }
 
 QStringList ArchiveWindow::messages() const

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-class QListWidget;
+class TFileListBox;
 class TMainSyncForm;
 class ZipKit;
 
@@ -39,7 +39,7 @@ protected:
     // the folder's archive, by a kit of its own; returns the archive's DOS name.
     QString makeArchive(const QString &dosFolder, const QStringList &names,
                         const QString &password = {});
-    QStringList listed(const QListWidget *list) const;
+    QStringList listed(const TFileListBox *list) const;
     QStringList messages() const;
 
     AppWindows app;

@@ -195,7 +195,7 @@ TEST_F(FolderTreeCommands, TreeGivesEachFolderItsOwnArchive)
     EXPECT_TRUE(form->SourceViewCompressed->isChecked());
     EXPECT_TRUE(ArchiveView(form->SourceFileList));
     ASSERT_EQ(form->SourceFileList->count(), 1);
-    EXPECT_EQ(form->SourceFileList->item(0)->text().toUpper(), "F1.TXT");
+    EXPECT_EQ(form->SourceFileList->lineName(0).toUpper(), "F1.TXT");
     EXPECT_TRUE(form->SyncButton->isEnabled());
     EXPECT_EQ(StopLevel, slNone);
     EXPECT_EQ(form->StatusPanel->text(), "Ready");

@@ -1,6 +1,7 @@
 #include "support/FileBuilder.h"
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
+#include "support/app/PaneLines.h"
 
 #include "compression/ArchiveSides.h"
 #include "core/engine/EngineState.h"
@@ -54,20 +55,19 @@ protected:
         ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox2));
     }
 
-    QListWidgetItem *line(QListWidget *pane, const QString &name)
+    int line(TFileListBox *pane, const QString &name)
     {
-        const QList<QListWidgetItem *> found = pane->findItems(name, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1) << name.toStdString();
-        return found.isEmpty() ? nullptr : found.first();
+        EXPECT_EQ(PaneNames(pane).count(name), 1) << name.toStdString();
+        return pane->findName(name);
     }
 
     void select(const QStringList &names, const QString &focus)
     {
         form->SourceFileList->clearSelection();
-        form->SourceFileList->setCurrentItem(line(form->SourceFileList, focus),
-                                             QItemSelectionModel::NoUpdate);
+        form->SourceFileList->setCurrentRow(line(form->SourceFileList, focus),
+                                            QItemSelectionModel::NoUpdate);
         for (const QString &name : names)
-            line(form->SourceFileList, name)->setSelected(true);
+            form->SourceFileList->setRowSelected(line(form->SourceFileList, name), true);
     }
 
     void makeArchive(const QString &folder, const QString &archive, const QString &member)

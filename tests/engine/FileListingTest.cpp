@@ -38,7 +38,7 @@ TEST_F(FileListing, DotNamesTakePartByTheHiddenBox)
     form.CheckHidden->setChecked(true);
     listSource();
     EXPECT_EQ(names(form.SourceFileList), QStringList({".profile", "A.TXT"}));
-    EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->Attr, "ah");
+    EXPECT_EQ(form.SourceFileList->record(0)->Attr, "ah");
 }
 
 TEST_F(FileListing, HiddenTargetFilesAreListedNowhere)
@@ -181,7 +181,7 @@ TEST_F(FileListing, StampOf2044IsListedAsItStands)
     makeFile("C:\\SRC\\FUTURE.TXT", {.size = 1, .time = stamp2044});
     listSource();
     ASSERT_EQ(form.SourceFileList->count(), 1);
-    EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->Time, stamp2044);
+    EXPECT_EQ(form.SourceFileList->record(0)->Time, stamp2044);
     EXPECT_EQ(reasons(rpMessages), QStringList());
 }
 
@@ -193,7 +193,7 @@ TEST_F(FileListing, RecordsAndLabelsOfAListing)
     form.SyncSource->setText("C:\\SRC");
     listSource();
 
-    const TFileData *record = FileEntryRecord(form.SourceFileList->item(0));
+    const TFileData *record = form.SourceFileList->record(0);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->FileName, "A.TXT");
     EXPECT_EQ(record->Size, 1024);
@@ -290,7 +290,7 @@ TEST_F(FileListing, NamesAndFoldersAreHeldWhole)
 
     listTarget();
     ASSERT_EQ(form.TargetFileList->count(), 1);
-    const TFileData *record = FileEntryRecord(form.TargetFileList->item(0));
+    const TFileData *record = form.TargetFileList->record(0);
     EXPECT_EQ(record->FileName, name);
     EXPECT_EQ(record->Path, folder + "\\");
     ASSERT_EQ(lines(rpUnMatched).size(), 1);
@@ -320,7 +320,7 @@ TEST_F(FileListing, AddFileEntryFiltersArchiveEntries)
     EXPECT_TRUE(AddFileEntry("IN.TXT", kSource, lsSource, 100, stamp, faArchive, 40));
     EXPECT_FALSE(AddFileEntry("SYS.TXT", kSource, lsSource, 100, stamp, faSystem, 40));
     EXPECT_EQ(names(form.SourceFileList), QStringList({"IN.TXT"}));
-    EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0))->PackedSize, 40);
+    EXPECT_EQ(form.SourceFileList->record(0)->PackedSize, 40);
     EXPECT_EQ(reasons(rpExcluded), QStringList({"System File"}));
 
     // A stamp that forms no date fails where a date must be read.

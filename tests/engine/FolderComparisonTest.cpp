@@ -280,7 +280,7 @@ TEST_F(FolderComparison, DropComparesTheSelectedSourceFilesOnly)
     listTarget();
     RunActive = false;
     form.TotalFilesCheckedValue->setText("0");
-    form.SourceFileList->item(1)->setSelected(true);
+    form.SourceFileList->setRowSelected(1, true);
 
     CompareFileLists(form.TargetFileList);
     EXPECT_EQ(rows(), QList<Row>({{"B.TXT", "No Match"}}));

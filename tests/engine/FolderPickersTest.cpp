@@ -228,11 +228,11 @@ TEST_F(FolderPickers, SortOrdersByNameWithoutRegardToCaseAndOffRestoresTheListin
     listSource();
     EXPECT_EQ(names(form.SourceFileList), sorted);
 
-    form.SourceFileList->item(0)->setSelected(true);
+    form.SourceFileList->setRowSelected(0, true);
     form.SortFileLists1->trigger();
     EXPECT_EQ(names(form.SourceFileList), listed);
-    EXPECT_EQ(form.SourceFileList->selectedItems().size(), 1);
-    EXPECT_EQ(form.SourceFileList->selectedItems().first()->text(), "b.doc");
+    EXPECT_EQ(form.SourceFileList->selectedRows().size(), 1);
+    EXPECT_EQ(form.SourceFileList->lineName(form.SourceFileList->selectedRows().first()), "b.doc");
 }
 
 // A run holds records of the listed panes; no control may free them under it.
@@ -262,11 +262,11 @@ TEST_F(FolderPickers, NoControlListsThePanesWhileAnOperationRuns)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.control);
-        const TFileData *record = FileEntryRecord(form.SourceFileList->item(0));
+        const TFileData *record = form.SourceFileList->record(0);
         ASSERT_NE(record, nullptr);
         form.SetCursor(crHourGlass);
         c.use();
-        EXPECT_EQ(FileEntryRecord(form.SourceFileList->item(0)), record);
+        EXPECT_EQ(form.SourceFileList->record(0), record);
         EXPECT_EQ(record->FileName, "A.TXT");
         form.SetCursor(crDefault);
         form.DirectoryListBox1->setDirectory("C:\\SRC");

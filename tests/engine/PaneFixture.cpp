@@ -4,6 +4,7 @@
 #include "engine/FileListingEntries.h"
 #include "platform/dosfs/DosTime.h"
 #include "reporting/ReportForm1.h"
+#include "support/app/PaneLines.h"
 
 PaneFixture::PaneFixture() : form(*MainSyncForm)
 {
@@ -30,12 +31,9 @@ void PaneFixture::listTarget()
     EXPECT_TRUE(form.BuildFileListing(form.DirectoryListBox2, &error)) << error.toStdString();
 }
 
-QStringList PaneFixture::names(const QListWidget *list)
+QStringList PaneFixture::names(const TFileListBox *list)
 {
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result.append(list->item(row)->text());
-    return result;
+    return PaneNames(list);
 }
 
 QList<TReportLine> PaneFixture::lines(int page)

@@ -23,7 +23,7 @@ protected:
     void listSource();
     void listTarget();
 
-    static QStringList names(const QListWidget *list);
+    static QStringList names(const TFileListBox *list);
     static QList<TReportLine> lines(int page);
     static QStringList reasons(int page);
     static qint32 stampOf(int year, int month, int day, int hour = 12, int minute = 0);

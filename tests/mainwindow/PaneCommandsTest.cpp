@@ -1,6 +1,7 @@
 #include "support/FileBuilder.h"
 #include "support/HookRecorders.h"
 #include "support/app/AppWindows.h"
+#include "support/app/PaneLines.h"
 
 #include "compression/ArchiveSides.h"
 #include "core/engine/EngineState.h"
@@ -52,20 +53,19 @@ protected:
         ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox2));
     }
 
-    QListWidgetItem *line(QListWidget *pane, const QString &name)
+    int line(TFileListBox *pane, const QString &name)
     {
-        const QList<QListWidgetItem *> found = pane->findItems(name, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1) << name.toStdString();
-        return found.isEmpty() ? nullptr : found.first();
+        EXPECT_EQ(PaneNames(pane).count(name), 1) << name.toStdString();
+        return pane->findName(name);
     }
 
-    void select(QListWidget *pane, const QStringList &names, const QString &focus)
+    void select(TFileListBox *pane, const QStringList &names, const QString &focus)
     {
         pane->clearSelection();
-        pane->setCurrentItem(focus.isEmpty() ? nullptr : line(pane, focus),
-                             QItemSelectionModel::NoUpdate);
+        pane->setCurrentRow(focus.isEmpty() ? -1 : line(pane, focus),
+                            QItemSelectionModel::NoUpdate);
         for (const QString &name : names)
-            line(pane, name)->setSelected(true);
+            pane->setRowSelected(line(pane, name), true);
     }
 
     QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
@@ -143,7 +143,7 @@ TEST_F(PaneCommands, FilePopUpCaptions)
     makeFile("C:\\SRC\\NOTES.BAT.TXT");
     makeFile("C:\\SRC\\R&D.TXT");
     show();
-    QListWidget *pane = form->SourceFileList;
+    TFileListBox *pane = form->SourceFileList;
     struct Case
     {
         QStringList selected;
@@ -457,7 +457,7 @@ TEST_F(PaneCommands, ArchiveViewOpenUsesOnlyWhatWasExtracted)
     form->SourceViewCompressed->setChecked(true);
     ASSERT_TRUE(ArchiveView(form->SourceFileList));
     ASSERT_EQ(form->SourceFileList->count(), 1);
-    const QString entry = form->SourceFileList->item(0)->text();
+    const QString entry = form->SourceFileList->lineName(0);
     select(form->SourceFileList, {entry}, entry);
     {
         Shell::Recorder recorder;
@@ -487,7 +487,7 @@ TEST_F(PaneCommands, ArchiveViewDeletionOfEveryEntryRemovesTheArchive)
     ASSERT_EQ(form->SourceFileList->count(), 2);
 
     // One of two: the entry goes from the archive.
-    const QString first = form->SourceFileList->item(0)->text();
+    const QString first = form->SourceFileList->lineName(0);
     select(form->SourceFileList, {first}, first);
     app.dialogs().expectMessage(DialogService::idYes, "File: " + first);
     form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete);
@@ -496,7 +496,7 @@ TEST_F(PaneCommands, ArchiveViewDeletionOfEveryEntryRemovesTheArchive)
     EXPECT_TRUE(ArchiveView(form->SourceFileList));
 
     // A failed removal of the whole archive is reported and leaves it whole.
-    const QString last = form->SourceFileList->item(0)->text();
+    const QString last = form->SourceFileList->lineName(0);
     select(form->SourceFileList, {last}, last);
     openDrivesToOthers();
     const QFile::Permissions folderMode = QFile::permissions(host("C:\\SRC"));
@@ -536,14 +536,14 @@ TEST_F(PaneCommands, ArchiveViewDeletionTakesExactlyTheSelectedEntries)
     };
     // Deletes the one line of that name (the last, when the listing shows two alike).
     auto deleteLine = [&](const QString &name) {
-        QListWidgetItem *chosen = nullptr;
+        int chosen = -1;
         for (int row = 0; row < form->SourceFileList->count(); ++row) {
-            if (form->SourceFileList->item(row)->text() == name)
-                chosen = form->SourceFileList->item(row);
+            if (form->SourceFileList->lineName(row) == name)
+                chosen = row;
         }
-        ASSERT_NE(chosen, nullptr) << name.toStdString();
+        ASSERT_NE(chosen, -1) << name.toStdString();
         form->SourceFileList->clearSelection();
-        form->SourceFileList->setCurrentItem(chosen);
+        form->SourceFileList->setCurrentRow(chosen);
         app.dialogs().expectMessage(DialogService::idYes, "File: " + name);
         form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete);
     };

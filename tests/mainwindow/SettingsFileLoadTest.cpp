@@ -391,7 +391,7 @@ TEST(SettingsLoad, LoadDefaultSettingsListsThePanesAgain)
     form->LoadDefaultSettings1->trigger();
 
     ASSERT_EQ(form->SourceFileList->count(), 1);
-    EXPECT_EQ(form->SourceFileList->item(0)->text(), "a.txt");
+    EXPECT_EQ(form->SourceFileList->lineName(0), "a.txt");
 }
 
 TEST(SettingsLoad, ReloadTurnsOffTheDateModeTheFileHasOff)

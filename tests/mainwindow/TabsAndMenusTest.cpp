@@ -177,14 +177,14 @@ TEST_F(TabsAndMenus, CtrlEExpandsAndLeavesDisplayErrorsAlone)
 
 TEST_F(TabsAndMenus, PopUpMenusOffShowNothingOnARightClick)
 {
-    for (QListWidget *list : {static_cast<QListWidget *>(form->SourceFileList),
-                              static_cast<QListWidget *>(form->DirectoryListBox2)}) {
+    for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(form->SourceFileList),
+                                    static_cast<QAbstractItemView *>(form->DirectoryListBox2)}) {
         SCOPED_TRACE(list->objectName().toStdString());
         for (bool enabled : {false, true, false}) {
             if (form->EnablePopUpMenus1->isChecked() != enabled)
                 form->EnablePopUpMenus1->trigger();
-            if (list->count() > 0)
-                list->setCurrentRow(0);
+            if (list->model()->rowCount() > 0)
+                list->setCurrentIndex(list->model()->index(0, 0));
             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
             QWidget *popup = QApplication::activePopupWidget();
             EXPECT_EQ(popup != nullptr, enabled);

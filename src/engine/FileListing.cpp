@@ -79,13 +79,17 @@ bool fail(QString *error, const QString &message)
 void reportExcluded(const QString &name, const QString &folder, qint64 size, qint32 time,
                     const QString &reason, QString *error)
 {
-    const std::optional<QString> date
-        = reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
-    if (!date) {
+    if (!DosFs::isValidDosStamp(time)) {
         fail(error, kInvalidStampText);
         return;
     }
-    AddReportItem(name, folder, QString::number(size), *date, reason, rpExcluded);
+    // The texts are made only for a page that keeps the line.
+    if (!ReportTakesItems(rpExcluded))
+        return;
+    const std::optional<QString> date
+        = reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
+    AddReportItem(name, folder, QString::number(size), date.value_or(QString()), reason,
+                  rpExcluded);
 }
 
 bool addEntry(const EntryRules &rules, const QString &name, const QString &folder, TListSide side,
@@ -102,15 +106,17 @@ bool addEntry(const EntryRules &rules, const QString &name, const QString &folde
     }
 
     const bool unmatched = side == lsTarget && rules.listUnmatched;
-    const std::optional<QString> date = unmatched ? StampDateTimeText(time) : QString();
-    if (!date)
+    if (unmatched && !DosFs::isValidDosStamp(time))
         return fail(error, kInvalidStampText);
 
     auto record = std::make_unique<TFileData>(name, size, time, packedSize,
                                               AttrFlagsToLetters(attr), folder, rules.zipName);
     AppendFileEntry(fileListOf(form, side), std::move(record));
-    if (unmatched)
-        AddReportItem(name, folder, QString::number(size), *date, kUnMatchedFilesReason,
+    // Until the comparison meets it, every target file is unmatched; its line's texts are made
+    // only when the page keeps lines.
+    if (unmatched && ReportTakesItems(rpUnMatched))
+        AddReportItem(name, folder, QString::number(size),
+                      StampDateTimeText(time).value_or(QString()), kUnMatchedFilesReason,
                       rpUnMatched);
     return true;
 }

@@ -276,6 +276,8 @@ void PairComparison::decide(const TFileData &source, qint32 targetTime, qint64 t
 
 void PairComparison::strike(const TFileData &target)
 {
+    if (!ReportTakesItems(rpUnMatched))
+        return;
     // The values the listing put the line there with.
     AddReportItem(target.FileName, target.Path, QString::number(target.Size),
                   StampDateTimeText(target.Time).value_or(QString()), kDeleteUnMatchedFilesReason,

@@ -30,6 +30,11 @@ void AddReportItem(const QString &name, const QString &folder, const QString &si
     ReportForm1->pages()->addItem(name, folder, size, date, reason, page, currentConditions());
 }
 
+bool ReportTakesItems(int page)
+{
+    return ReportForm1 && ReportPages::takesItems(page, currentConditions());
+}
+
 void ClearReport()
 {
     if (ReportForm1)

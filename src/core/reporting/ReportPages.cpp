@@ -91,9 +91,7 @@ void ReportPages::addItem(const QString &name, const QString &folder, const QStr
         addMessage(reason);
         return;
     }
-    if (!conditions.runActive || !conditions.useReportForm)
-        return;
-    if (page == rpUnMatched && !conditions.listUnMatchedFiles)
+    if (!takesItems(page, conditions))
         return;
 
     const bool folded = page == rpUnMatched && conditions.useCompression;
@@ -120,6 +118,17 @@ void ReportPages::addItem(const QString &name, const QString &folder, const QStr
     m_models[page]->insertLineFromValues(position, line, size, folded);
     m_sizeTotals[page] += lineSize;
     refreshItemCount(page);
+}
+
+bool ReportPages::takesItems(int page, const ReportConditions &conditions)
+{
+    if (!isValidPage(page))
+        page = rpAdded;
+    if (page == rpMessages)
+        return true;
+    if (!conditions.runActive || !conditions.useReportForm)
+        return false;
+    return page != rpUnMatched || conditions.listUnMatchedFiles;
 }
 
 void ReportPages::addMessage(const QString &text)

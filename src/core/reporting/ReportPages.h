@@ -39,6 +39,8 @@ public:
     void addItem(const QString &name, const QString &folder, const QString &size,
                  const QString &date, const QString &reason, int page,
                  const ReportConditions &conditions);
+    // Whether addItem would act on an item for that page: callers make a line's texts only then.
+    static bool takesItems(int page, const ReportConditions &conditions);
     void clear();
 
     static QString buildLineText(const QString &name, const QString &folder, const QString &size,

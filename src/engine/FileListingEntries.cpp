@@ -2,6 +2,7 @@
 
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
+#include "platform/ui/widgets/SelectedRows.h"
 
 #include <algorithm>
 #include <numeric>
@@ -197,14 +198,7 @@ void TFileListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags co
 
 QList<int> TFileListBox::selectedRows() const
 {
-    QList<int> rows;
-    for (const QItemSelectionRange &range : selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.append(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return SelectedRows(selectionModel());
 }
 
 bool TFileListBox::isRowSelected(int row) const

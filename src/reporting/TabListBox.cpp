@@ -1,5 +1,7 @@
 #include "reporting/TabListBox.h"
 
+#include "platform/ui/widgets/SelectedRows.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -95,16 +97,8 @@ void TTabListbox::setModel(QAbstractItemModel *newModel)
 
 QList<qsizetype> TTabListbox::selectedRows() const
 {
-    QList<qsizetype> rows;
-    if (!selectionModel())
-        return rows;
-    for (const QItemSelectionRange &range : selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.append(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    const QList<int> rows = SelectedRows(selectionModel());
+    return QList<qsizetype>(rows.cbegin(), rows.cend());
 }
 
 QString TTabListbox::lineText(int row) const

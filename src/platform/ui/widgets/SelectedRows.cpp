@@ -1,0 +1,19 @@
+#include "platform/ui/widgets/SelectedRows.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+QList<int> SelectedRows(const QItemSelectionModel *selection)
+{
+    QList<int> rows;
+    if (!selection)
+        return rows;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}

@@ -19,7 +19,6 @@
 #include "reporting/LogWriter.h"
 #include "reporting/ReportItems.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include <vector>
@@ -246,7 +245,8 @@ void PairComparison::meet(const TFileData &source, const QList<qsizetype> &targe
         if (const TFileData *target = m_target.items.at(size_t(position)))
             strike(*target);
     }
-    QCoreApplication::processEvents();
+    // No event drain here: the loop's stop poll drains the queue at its own pace, not once per
+    // matched file.
 
     const TFileData *target = m_target.items.at(size_t(targets.first()));
     if (!target) {

@@ -35,6 +35,29 @@ void startFile(TMainSyncForm *form, const QString &message, const QString &statu
 
 } // namespace
 
+void TMainSyncForm::connectZipControlEvents()
+{
+    // Direct connections: the events run inside the kit's operation, on this thread.
+    connect(ZipControl, &ZipKit::Listing, this, &TMainSyncForm::ZipControlListing,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Adding, this, &TMainSyncForm::ZipControlAdding,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Updating, this, &TMainSyncForm::ZipControlUpdating,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Extracting, this, &TMainSyncForm::ZipControlExtracting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Status, this, &TMainSyncForm::ZipControlStatus,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Testing, this, &TMainSyncForm::ZipControlTesting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Deleting, this, &TMainSyncForm::ZipControlDeleting,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::Fixing, this, &TMainSyncForm::ZipControlFixing,
+            Qt::DirectConnection);
+    connect(ZipControl, &ZipKit::PwdQuery, this, &TMainSyncForm::ZipControlPwdQuery,
+            Qt::DirectConnection);
+}
+
 void TMainSyncForm::ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,
                                       int attributes, qint32 dosDateTime)
 {

@@ -46,7 +46,7 @@ QDate daysBeforeToday(int days)
 
 } // namespace
 
-void TMainSyncForm::ConnectFilterControls()
+void TMainSyncForm::connectFilterControls()
 {
     FitDateEditToShortDate(UseDateFrom, LocaleFormats::current());
     FitDateEditToShortDate(UseDateTo, LocaleFormats::current());

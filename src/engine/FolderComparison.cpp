@@ -369,3 +369,9 @@ void TMainSyncForm::ClearDeltaButtonClick()
     FileGauge->setValue(0);
     DirGauge->setValue(0);
 }
+
+void TMainSyncForm::connectFolderComparison()
+{
+    connect(ClearDeltaButton, &QAbstractButton::clicked, this,
+            &TMainSyncForm::ClearDeltaButtonClick);
+}

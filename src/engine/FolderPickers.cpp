@@ -156,6 +156,8 @@ void TMainSyncForm::connectFolderPickers()
             &TMainSyncForm::SwapSourceandTarget1Click);
     for (QAction *item : {RecentFolder1, RecentFolder2, RecentFolder3, RecentFolder4})
         connect(item, &QAction::triggered, this, [this, item] { RecentFolder1Click(item); });
+    connect(IncludeString, &QComboBox::currentIndexChanged, this,
+            &TMainSyncForm::RelistPanesFromControl);
 
     // Enter and Delete: the histories take or lose the text when pressed; every filter
     // control lists again when they are released.

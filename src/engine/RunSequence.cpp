@@ -669,3 +669,10 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     StatusMsg(messages ? QStringLiteral("Done: There are messages!") : QStringLiteral("Done!"));
     g_runInProgress = false;
 }
+
+void TMainSyncForm::connectRunSequence()
+{
+    connect(SyncButton, &QAbstractButton::clicked, this, [this] { SyncButtonClick(SyncButton); });
+    connect(PreReportButton, &QAbstractButton::clicked, this, &TMainSyncForm::PreReportButtonClick);
+    connect(Timer2, &QTimer::timeout, this, &TMainSyncForm::Timer2Timer);
+}

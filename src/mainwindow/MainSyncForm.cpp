@@ -43,8 +43,6 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     bindFolderPickers();
     copyHintsToStatusTips();
     connectHandlers();
-    ConnectFilterControls();
-    ConnectBatchHandlers(*this);
     installCursorHandlers();
     qApp->installEventFilter(this);
     FormCreate();
@@ -61,46 +59,14 @@ TMainSyncForm::~TMainSyncForm()
 
 void TMainSyncForm::connectHandlers()
 {
-    connect(StopButton, &QAbstractButton::clicked, this, &TMainSyncForm::StopButtonClick);
-    connect(SyncButton, &QAbstractButton::clicked, this, [this] { SyncButtonClick(SyncButton); });
-    connect(PreReportButton, &QAbstractButton::clicked, this, &TMainSyncForm::PreReportButtonClick);
-    connect(Timer2, &QTimer::timeout, this, &TMainSyncForm::Timer2Timer);
-    connect(CloseButton, &QAbstractButton::clicked, this, &TMainSyncForm::CloseButtonClick);
-    connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
-    connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
-    connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
-    connect(ZipControl, &ZipKit::Listing, this, &TMainSyncForm::ZipControlListing,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Adding, this, &TMainSyncForm::ZipControlAdding,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Updating, this, &TMainSyncForm::ZipControlUpdating,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Extracting, this, &TMainSyncForm::ZipControlExtracting,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Status, this, &TMainSyncForm::ZipControlStatus,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Testing, this, &TMainSyncForm::ZipControlTesting,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Deleting, this, &TMainSyncForm::ZipControlDeleting,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::Fixing, this, &TMainSyncForm::ZipControlFixing,
-            Qt::DirectConnection);
-    connect(ZipControl, &ZipKit::PwdQuery, this, &TMainSyncForm::ZipControlPwdQuery,
-            Qt::DirectConnection);
-    connect(LoadDefaultSettings1, &QAction::triggered, this,
-            &TMainSyncForm::LoadDefaultSettings1Click);
-    connect(SaveDefaultData1, &QAction::triggered, this, &TMainSyncForm::SaveDefaultData1Click);
-    connect(UseLogFileCheck, &QCheckBox::toggled, this, &TMainSyncForm::UseLogFileCheckClick);
-    connect(ViewPreLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewPreLogClick);
-    connect(ViewLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewLogClick);
-    connect(ReportPreLogOverwrite, &QCheckBox::toggled, this,
-            &TMainSyncForm::ReportPreLogOverwriteClick);
-    connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
-    connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
-    connect(IncludeString, &QComboBox::currentIndexChanged, this,
-            &TMainSyncForm::RelistPanesFromControl);
-    connect(ClearDeltaButton, &QAbstractButton::clicked, this,
-            &TMainSyncForm::ClearDeltaButtonClick);
+    // Each group connects its own handlers, in the file that defines them.
+    connectStatusAndStop();
+    connectRunSequence();
+    connectWindowCommands();
+    connectZipControlEvents();
+    connectSettingsCommands();
+    connectLogWriterHandlers();
+    connectFolderComparison();
     connectRunControls();
     connectCompressionOptions();
     connectReportWindowHandlers();
@@ -109,6 +75,15 @@ void TMainSyncForm::connectHandlers()
     connectTabsAndMenus();
     connectPaneCommands();
     connectDropRuns();
+    connectFilterControls();
+    ConnectBatchHandlers(*this);
+}
+
+void TMainSyncForm::connectWindowCommands()
+{
+    connect(CloseButton, &QAbstractButton::clicked, this, &TMainSyncForm::CloseButtonClick);
+    connect(Exit1, &QAction::triggered, this, &TMainSyncForm::Exit1Click);
+    connect(KVHelpMnu2, &QAction::triggered, this, &TMainSyncForm::KVHelpMnu2Click);
 }
 
 void TMainSyncForm::bindFolderPickers()

@@ -48,7 +48,6 @@ public:
     void UpdateExcludeList(QComboBox *excludeBox);
 
     // Folder pickers and filter controls
-    void ConnectFilterControls();
     void UseDatesFromToClick();
     void UseDatesNoDaysClick();
     void UseDatesAllClick();
@@ -232,7 +231,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The handlers' connections, one group per file of handlers.
     void connectHandlers();
+    void connectWindowCommands();
+    void connectStatusAndStop();
+    void connectRunSequence();
+    void connectZipControlEvents();
+    void connectSettingsCommands();
+    void connectLogWriterHandlers();
+    void connectFolderComparison();
+    void connectFilterControls();
     void connectRunControls();
     void connectCompressionOptions();
     void connectFolderTreeCommands();

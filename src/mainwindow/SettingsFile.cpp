@@ -28,3 +28,10 @@ void TMainSyncForm::SaveDefaultData1Click()
 {
     SaveSettings();
 }
+
+void TMainSyncForm::connectSettingsCommands()
+{
+    connect(LoadDefaultSettings1, &QAction::triggered, this,
+            &TMainSyncForm::LoadDefaultSettings1Click);
+    connect(SaveDefaultData1, &QAction::triggered, this, &TMainSyncForm::SaveDefaultData1Click);
+}

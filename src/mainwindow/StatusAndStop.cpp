@@ -133,6 +133,12 @@ void TMainSyncForm::StopButtonClick()
     SetStopPressCount(StopPressCount() + 1);
 }
 
+void TMainSyncForm::connectStatusAndStop()
+{
+    connect(StopButton, &QAbstractButton::clicked, this, &TMainSyncForm::StopButtonClick);
+    connect(ShowHints1, &QAction::toggled, this, &TMainSyncForm::applyShowHints);
+}
+
 int TMainSyncForm::StopPressCount() const
 {
     return Tag(StopButton);

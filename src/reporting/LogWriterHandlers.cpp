@@ -45,3 +45,14 @@ void TMainSyncForm::LogFileNameChange()
 {
     UpdateBatchItem->setEnabled(true);
 }
+
+void TMainSyncForm::connectLogWriterHandlers()
+{
+    connect(UseLogFileCheck, &QCheckBox::toggled, this, &TMainSyncForm::UseLogFileCheckClick);
+    connect(ViewPreLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewPreLogClick);
+    connect(ViewLog, &QAbstractButton::clicked, this, &TMainSyncForm::ViewLogClick);
+    connect(ReportPreLogOverwrite, &QCheckBox::toggled, this,
+            &TMainSyncForm::ReportPreLogOverwriteClick);
+    connect(ReportLogOverwrite, &QCheckBox::toggled, this, &TMainSyncForm::ReportLogOverwriteClick);
+    connect(LogFileName, &QLineEdit::textChanged, this, &TMainSyncForm::LogFileNameChange);
+}

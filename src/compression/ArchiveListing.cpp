@@ -16,8 +16,6 @@
 
 #include <exception>
 
-qint64 ArchiveBytesListed = 0;
-
 namespace {
 
 constexpr int kNothingListed = ZipKit::zkNothingToDo;

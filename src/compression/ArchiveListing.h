@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/RunState.h"
 #include "engine/FileListingEntries.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 class TFileListBox;
 
 // Sum of the sizes of the entries that the last archive listing put into its file list.
-extern qint64 ArchiveBytesListed;
+inline qint64 &ArchiveBytesListed = RunState.ArchiveBytesListed;
 
 // The file listing's way in for one archive entry: it filters the entry like a file on disk
 // and, when it passes, adds it to the side's list; true when it was added. The entry's name

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-qint64 ArchiveBytesDone = 0;
-
 namespace {
 
 enum { kCompress = 1, kExpand = 2 };

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "compression/ArchiveResults.h"
+#include "core/engine/RunState.h"
 
 #include <QtGlobal>
 
 #include <optional>
 
 // Bytes of all files that the current compress or expand call has reached.
-extern qint64 ArchiveBytesDone;
+inline qint64 &ArchiveBytesDone = RunState.ArchiveBytesDone;
 
 // Mode 1 compresses FilesToProcess into ZipFileName, mode 2 expands ZipFileName into
 // ExtractDirectory, both in update mode and with the program's settings; the caller sets

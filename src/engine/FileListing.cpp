@@ -35,8 +35,8 @@ constexpr int kAnyFileMask = faReadOnly | faHidden | faSystem | faArchive;
 
 const QString kAllFiles = QStringLiteral("*.*");
 
-QSet<QString> g_sourceNames;
-QStringList g_sourcePassedOver;
+QSet<QString> &g_sourceNames = RunState.SourceNames;
+QStringList &g_sourcePassedOver = RunState.SourcePassedOver;
 const QString kUnMatchedFilesReason = QStringLiteral("UnMatched Files");
 
 QString messageLabel(const QString &label)

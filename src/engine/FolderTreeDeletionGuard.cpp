@@ -1,5 +1,6 @@
 #include "engine/FolderTreeDeletionGuard.h"
 
+#include "core/engine/RunState.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/dosfs/DosPath.h"
@@ -11,8 +12,7 @@ namespace {
 
 QString &runSource()
 {
-    static QString folder;
-    return folder;
+    return RunState.RunSource;
 }
 
 QString realPathOfHost(const QString &hostPath)

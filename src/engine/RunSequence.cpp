@@ -42,10 +42,10 @@ namespace {
 
 const QString kTitleSuffix = QStringLiteral(": Koravine");
 
-RunOutcome g_lastOutcome = RunOutcome::Completed;
-bool g_runInProgress = false;
+RunOutcome &g_lastOutcome = RunState.LastOutcome;
+bool &g_runInProgress = RunState.RunInProgress;
 // The run walks the items of the loaded batch; read once, at the start of the run.
-bool g_batchRun = false;
+bool &g_batchRun = RunState.BatchRun;
 
 bool isPreReport(const TMainSyncForm &form, const QObject *sender)
 {

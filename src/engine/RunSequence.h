@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/RunState.h"
 #include "engine/FileCopy.h"
 
 #include <QString>
@@ -7,8 +8,7 @@
 
 class QObject;
 
-// How the last run ended, for callers that must tell a scheduler.
-enum class RunOutcome { Completed, CompletedWithFailures, Stopped, Aborted, NotStarted };
+// How the last run ended.
 RunOutcome LastRunOutcome();
 
 // Fills the folder queue for a single run and sets the folder count.

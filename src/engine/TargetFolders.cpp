@@ -14,8 +14,6 @@
 
 #include <exception>
 
-QStringList DirDelList;
-
 namespace {
 
 const QChar kBackslash = QLatin1Char('\\');

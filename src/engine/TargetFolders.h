@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/engine/RunState.h"
+
 #include <QString>
 #include <QStringList>
 
 // Folders created during the current run, full paths without a trailing backslash, parents
 // before their children. Emptied at the start of a run and by RemoveCreatedFolders.
-extern QStringList DirDelList;
+inline QStringList &DirDelList = RunState.DirDelList;
 
 // The folder a creation works on: one backslash of a doubled pair after the drive's colon
 // removed, and a trailing backslash dropped (a drive root keeps its own).

@@ -94,7 +94,7 @@ void collectBelow(const QString &folder, const QString &source)
     }
 }
 
-std::optional<QHash<QString, int>> g_linesBeforeItem;
+std::optional<QHash<QString, int>> &g_linesBeforeItem = RunState.UnmatchedLinesBeforeItem;
 
 QString lineKey(const TReportLine &line)
 {

@@ -13,9 +13,6 @@
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 
-qint16 StopLevel = slNone;
-qint16 BusyCount = 0;
-
 namespace {
 
 const QString kStopQuestion = QStringLiteral("Are you sure you want to terminate the current operation?");

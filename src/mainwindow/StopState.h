@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/RunState.h"
+
 #include <QtGlobal>
 
 enum TStopLevel : qint16 {
@@ -9,9 +11,9 @@ enum TStopLevel : qint16 {
     slSilent = 25,
 };
 
-extern qint16 StopLevel;
+inline qint16 &StopLevel = RunState.StopLevel;
 // Nesting count of busy sections; never below 0.
-extern qint16 BusyCount;
+inline qint16 &BusyCount = RunState.BusyCount;
 
 // The stop poll every long loop calls once per item; above 0 means stop now.
 qint16 CheckForStop();

@@ -11,11 +11,9 @@
 
 #include <QDateTime>
 
-qint16 LogFileOpen = 0;
-
 namespace {
 
-bool g_endedEarly = false;
+bool &g_endedEarly = RunState.LogEndedEarly;
 
 const QString kSyncLogDefault = QStringLiteral("Koravine.Log");
 const QString kPreReportDefault = QStringLiteral("PreSync.Log");

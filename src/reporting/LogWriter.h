@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/RunState.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,7 +20,7 @@ enum TLogCode : qint16 {
 };
 
 // 1 from a log's opening (also when the file could not be opened) to its closing.
-extern qint16 LogFileOpen;
+inline qint16 &LogFileOpen = RunState.LogFileOpen;
 
 // Writes to the sync log, the pre-sync report or the error log "KVError.LOG", all in the
 // program folder, as the code and the Reporting options say. Lines are never cut: they

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-#include <QtGlobal>
+#include "core/engine/RunState.h"
 
-// Run-wide state of the engine.
+// The engine's names for its part of the run state.
 
 // A run walks its folder pairs, or an internal deletion is under way.
-extern bool RunActive;
+inline bool &RunActive = RunState.RunActive;
 // Free bytes of the target drive, -1 when they cannot be measured.
-extern qint64 TargetFreeSpace;
-extern QDateTime RunStartTime;
+inline qint64 &TargetFreeSpace = RunState.TargetFreeSpace;
+inline QDateTime &RunStartTime = RunState.RunStartTime;
 // The target at the start of a run; empty when it equals the source.
-extern QString CurrentTargetFolder;
+inline QString &CurrentTargetFolder = RunState.CurrentTargetFolder;

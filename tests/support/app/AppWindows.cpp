@@ -1,8 +1,7 @@
 #include "support/app/AppWindows.h"
 
-#include "core/engine/EngineState.h"
+#include "core/engine/RunState.h"
 #include "mainwindow/ProgramMain.h"
-#include "mainwindow/StopState.h"
 #include "platform/dosfs/LocaleFormats.h"
 #include "platform/dosfs/ProgramFolders.h"
 #include "platform/ui/ScreenCursor.h"
@@ -12,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
-void ResetRunState()
+namespace {
+
+// Every test starts from the state of a fresh start: no run, no stop, the default cursor.
+void resetProcessState()
 {
-    StopLevel = slNone;
-    BusyCount = 0;
-    RunActive = false;
+    ResetRunState();
     ScreenCursor::set(crDefault);
 }
+
+} // namespace
 
 AppWindows::AppWindows() : AppWindows(std::function<void(AppWindows &)>())
 {
@@ -26,7 +28,7 @@ AppWindows::AppWindows() : AppWindows(std::function<void(AppWindows &)>())
 
 AppWindows::AppWindows(const std::function<void(AppWindows &)> &prepare)
 {
-    ResetRunState();
+    resetProcessState();
     LocaleFormats::load();
     QDir().mkpath(programFolderHost());
     DosFs::setExecutableFolderOverride(programFolderHost());
@@ -39,7 +41,7 @@ AppWindows::~AppWindows()
 {
     DestroyProgramWindows();
     DosFs::setExecutableFolderOverride({});
-    ResetRunState();
+    resetProcessState();
 }
 
 QString AppWindows::programFolderHost() const
@@ -68,7 +70,7 @@ QByteArray AppWindows::settingsFileBytes() const
 void AppWindows::restart()
 {
     DestroyProgramWindows();
-    ResetRunState();
+    resetProcessState();
     CreateProgramWindows();
 }
 

@@ -41,6 +41,3 @@ private:
     TempDrives m_drives;
     ScriptedDialogService m_dialogs;
 };
-
-// Puts the process-wide run state back to idle, as a fresh start has it.
-void ResetRunState();

@@ -1,6 +1,0 @@
-#include "core/engine/EngineState.h"
-
-bool RunActive = false;
-qint64 TargetFreeSpace = 0;
-QDateTime RunStartTime;
-QString CurrentTargetFolder;

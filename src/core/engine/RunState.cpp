@@ -1,0 +1,8 @@
+#include "core/engine/RunState.h"
+
+TRunState RunState;
+
+void ResetRunState()
+{
+    RunState = TRunState();
+}

@@ -3,6 +3,7 @@
 #include "compression/ArchiveListing.h"
 #include "compression/ArchiveOperation.h"
 #include "core/engine/EngineState.h"
+#include "core/engine/RunFailures.h"
 #include "core/engine/RunState.h"
 #include "engine/FolderComparisonWorkList.h"
 #include "engine/FolderTreeDeletionGuard.h"
@@ -32,6 +33,9 @@ const StateChange kChanges[] = {
     {"RunStartTime", [] { RunStartTime = QDateTime::currentDateTime(); }},
     {"CurrentTargetFolder", [] { CurrentTargetFolder = QStringLiteral("D:\\BACKUP"); }},
     {"RunSource", [] { SetProtectedSourceFolder(QStringLiteral("C:\\DATA")); }},
+    {"FolderQueue",
+     [] { FolderQueue.append(QStringLiteral("C:\\DATA"), QStringLiteral("D:\\BACKUP")); }},
+    {"Failures", [] { NoteRunFailure(); }},
     {"StopLevel", [] { StopLevel = slConfirmed; }},
     {"BusyCount", [] { BusyCount = 2; }},
     {"TargetFreeSpace", [] { TargetFreeSpace = -1; }},

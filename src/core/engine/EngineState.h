@@ -11,3 +11,5 @@ inline qint64 &TargetFreeSpace = RunState.TargetFreeSpace;
 inline QDateTime &RunStartTime = RunState.RunStartTime;
 // The target at the start of a run; empty when it equals the source.
 inline QString &CurrentTargetFolder = RunState.CurrentTargetFolder;
+// The folder pairs of the run, in the order they run.
+inline TFolderQueue &FolderQueue = RunState.FolderQueue;

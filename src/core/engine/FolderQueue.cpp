@@ -1,13 +1,12 @@
 #include "core/engine/FolderQueue.h"
 
+#include "core/engine/EngineState.h"
 #include "core/engine/PathRoutines.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosPath.h"
 
 #include <QFileInfo>
-
-TFolderQueue FolderQueue;
 
 const QString TFolderQueue::kEndOfItem = QStringLiteral("Next");
 

@@ -30,6 +30,7 @@ public:
     qsizetype size() const { return m_pairs.size(); }
     void clear() { m_pairs.clear(); }
     const QList<TFolderPair> &pairs() const { return m_pairs; }
+    bool operator==(const TFolderQueue &) const = default;
 
     static const QString kEndOfItem;
 
@@ -37,7 +38,7 @@ private:
     QList<TFolderPair> m_pairs;
 };
 
-extern TFolderQueue FolderQueue;
+// The run's own queue is FolderQueue (core/engine/EngineState.h).
 
 // What the folder walk asks of the program around it.
 struct TFolderWalk

@@ -1,8 +1,10 @@
 #include "core/engine/RunFailures.h"
 
+#include "core/engine/RunState.h"
+
 namespace {
 
-int g_failures = 0;
+int &g_failures = RunState.Failures;
 
 } // namespace
 

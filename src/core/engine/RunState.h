@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/DeltaWorkList.h"
+#include "core/engine/FolderQueue.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -28,6 +29,8 @@ struct TRunState
     QDateTime RunStartTime;
     QString CurrentTargetFolder; // the target at the start of a run; empty when it is the source
     QString RunSource;           // the last run's source: no deletion touches it or what holds it
+    TFolderQueue FolderQueue;
+    int Failures = 0; // what let the run complete, but not cleanly
 
     // The stop poll and the busy sections
     qint16 StopLevel = 0;

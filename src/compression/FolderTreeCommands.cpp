@@ -63,7 +63,7 @@ QStringList subFolders(const QString &folder)
     DosFinder finder;
     TSearchRec rec;
     const int found = finder.findFirst(AddBackslash(folder) + QStringLiteral("*.*"),
-                                       DosFs::faDirectory, rec);
+                                       DosFs::faDirectory, rec, DosFinder::Reading::FoldersOnly);
     if (found != 0 && found != 18) {
         noteMessage(paddedLabel("Could not read Folder:") + folder);
         return names;

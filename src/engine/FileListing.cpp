@@ -16,6 +16,7 @@
 #include "mainwindow/StopState.h"
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosFileOps.h"
+#include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosTime.h"
@@ -92,10 +93,17 @@ void reportExcluded(const QString &name, const QString &folder, qint64 size, qin
                   rpExcluded);
 }
 
+// attrPending: the search left hidden, system and archive unread; they are read only when the
+// filter asks for them, else when someone reads the record's letters.
 bool addEntry(const EntryRules &rules, const QString &name, const QString &folder, TListSide side,
-              qint64 size, qint32 time, int attr, qint64 packedSize, QString *error)
+              qint64 size, qint32 time, int attr, qint64 packedSize, QString *error,
+              bool attrPending = false)
 {
     TMainSyncForm &form = *MainSyncForm;
+    if (attrPending && rules.filter.readsKeptAttributes()) {
+        attr = DosFs::completeAttributes(folder + name, attr);
+        attrPending = false;
+    }
     const FilterVerdict verdict = rules.filter.check(name, size, time, attr);
     if (verdict.kind == FilterVerdict::Failed)
         return fail(error, verdict.text);
@@ -110,7 +118,8 @@ bool addEntry(const EntryRules &rules, const QString &name, const QString &folde
         return fail(error, kInvalidStampText);
 
     auto record = std::make_unique<TFileData>(name, size, time, packedSize,
-                                              AttrFlagsToLetters(attr), folder, rules.zipName);
+                                              AttrFlagsToLetters(attr), folder, rules.zipName,
+                                              attrPending);
     AppendFileEntry(fileListOf(form, side), std::move(record));
     // Until the comparison meets it, every target file is unmatched; its line's texts are made
     // only when the page keeps lines.
@@ -235,7 +244,8 @@ bool FolderListing::listMask(const QString &mask, QString *error)
 {
     DosFinder finder;
     TSearchRec entry;
-    const int found = finder.findFirst(m_folder + mask, kAnyFileMask, entry);
+    const int found = finder.findFirst(m_folder + mask, kAnyFileMask, entry,
+                                       DosFinder::Reading::AttributesOnDemand);
     if (m_side == lsSource)
         notePassedOver(finder.passedOver());
     if (found == DosFs::deNoMoreFiles)
@@ -283,7 +293,7 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
 
     QString entryError;
     const bool added = addEntry(*m_rules, entry.Name, m_folder, m_side, entry.Size, *stamp,
-                                entry.Attr, -1, &entryError);
+                                entry.Attr, -1, &entryError, entry.AttrPending);
     if (!entryError.isEmpty())
         return fail(error, entryError);
     if (added)

@@ -304,7 +304,7 @@ void PairComparison::queue(const TFileData &source, const QString &reason,
     row.Size = QString::number(source.Size);
     row.DateText = StampDateText(source.Time).value_or(QString());
     row.TimeText = StampTimeText(source.Time).value_or(QString());
-    row.Attr = source.Attr;
+    row.Attr = source.attrLetters();
     row.Reason = reason;
     row.SourceFolder = m_sourceFolder;
     row.TargetFolder = m_targetFolder;

@@ -44,7 +44,8 @@ SourceFolders sourceFoldersOf(const QString &source)
     DosFinder finder;
     TSearchRec entry;
     int found = finder.findFirst(AddBackslash(source) + QStringLiteral("*.*"),
-                                 DosFs::faDirectory | DosFs::faHidden | DosFs::faSystem, entry);
+                                 DosFs::faDirectory | DosFs::faHidden | DosFs::faSystem, entry,
+                                 DosFinder::Reading::FoldersOnly);
     if (found != DosFs::deNone && found != DosFs::deNoMoreFiles) {
         folders.readable = false;
         return folders;
@@ -68,7 +69,8 @@ void collectBelow(const QString &folder, const QString &source)
     const SourceFolders sources = sourceFoldersOf(source);
     DosFinder finder;
     TSearchRec entry;
-    for (int found = finder.findFirst(parent + QStringLiteral("*.*"), DosFs::faDirectory, entry);
+    for (int found = finder.findFirst(parent + QStringLiteral("*.*"), DosFs::faDirectory, entry,
+                                      DosFinder::Reading::FoldersOnly);
          found == DosFs::deNone; found = finder.findNext(entry)) {
         if (CheckForStop() > 0)
             return;

@@ -379,7 +379,7 @@ void TMainSyncForm::ShowFileDetails1Click()
           << QStringLiteral("Size: \t") + FormatByteSize(record->Size)
           << QStringLiteral("Date: \t") + formats.dateToStr(stamp.date())
           << QStringLiteral("Time: \t") + formats.timeToStr(stamp.time())
-          << QStringLiteral("Attr: \t") + record->Attr;
+          << QStringLiteral("Attr: \t") + record->attrLetters();
     if (record->PackedSize > 0)
         lines << QString() << QStringLiteral("Compressed Size: ") + FormatByteSize(record->PackedSize);
     const QPoint corner(x() + width() / 2 - 125, y() + height() / 2 - 75);

@@ -498,3 +498,53 @@ TEST_F(FilesKept, AFolderTheWalkPassesOverKeepsItsTarget)
         EXPECT_EQ(UnattendedRun::tree(home("dst")), expected) << attributes;
     }
 }
+
+// Hidden, system and archive that a listing need not read for its filter are still read for
+// the copy: every copy carries its source's attributes, and a filter that judges them still
+// keeps the hidden file out.
+TEST_F(FilesKept, EveryCopyCarriesItsSourcesAttributes)
+{
+    const auto dosAttrib = [](const QString &path) {
+        char value[64] = {};
+        const ssize_t length = ::getxattr(QFile::encodeName(path).constData(), "user.DOSATTRIB",
+                                          value, sizeof value);
+        return length < 0 ? QByteArray() : QByteArray(value, int(length));
+    };
+    writeTestFile(home("src/plain.txt"), "plain", 1);
+    writeTestFile(home("src/kept.txt"), "kept", 1);
+    writeTestFile(home("src/hidsys.txt"), "hidden and system", 1);
+    writeTestFile(home("src/readonly.txt"), "read-only", 1);
+    const QByteArray keptValue("0x4", 4);
+    const QByteArray hidSysValue("0x26", 5);
+    if (::setxattr(QFile::encodeName(home("src/kept.txt")).constData(), "user.DOSATTRIB",
+                   keptValue.constData(), size_t(keptValue.size()), 0) != 0
+        || ::setxattr(QFile::encodeName(home("src/hidsys.txt")).constData(), "user.DOSATTRIB",
+                      hidSysValue.constData(), size_t(hidSysValue.size()), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no extended attributes";
+    ASSERT_EQ(::chmod(QFile::encodeName(home("src/readonly.txt")).constData(), 0444), 0);
+
+    const struct
+    {
+        QStringList options;
+        QMap<QString, QByteArray> attributes; // each copy's user.DOSATTRIB
+    } cases[] = {
+        {{"CheckSystem=1", "CheckHidden=1"},
+         {{"hidsys.txt", QByteArray("0x26", 5)}, {"kept.txt", QByteArray("0x4", 4)},
+          {"plain.txt", QByteArray("0x20", 5)}, {"readonly.txt", QByteArray("0x21", 5)}}},
+        {{"CheckSystem=1", "CheckHidden=0"},
+         {{"kept.txt", QByteArray("0x4", 4)}, {"plain.txt", QByteArray("0x20", 5)},
+          {"readonly.txt", QByteArray("0x21", 5)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        run.writeSettings(c.options);
+        QDir(home("dst")).removeRecursively();
+        QDir().mkpath(home("dst"));
+        const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        QMap<QString, QByteArray> copied;
+        for (const QString &name : QDir(home("dst")).entryList(QDir::Files | QDir::Hidden))
+            copied.insert(name, dosAttrib(home("dst/") + name));
+        EXPECT_EQ(copied, c.attributes);
+    }
+}

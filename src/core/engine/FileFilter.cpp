@@ -91,6 +91,12 @@ FilterVerdict FileFilter::check(const QString &name, qint64 size, qint32 stamp, 
     return dateVerdict(stamp);
 }
 
+bool FileFilter::readsKeptAttributes() const
+{
+    return !m_options.passEverything
+        && !(m_options.archive && m_options.system && m_options.hidden);
+}
+
 std::optional<QString> FileFilter::attributeReason(int attr) const
 {
     if ((attr & faArchive) && !m_options.archive)

@@ -50,6 +50,8 @@ public:
 
     // The tests in their order; the first that keeps the file out gives the reason.
     FilterVerdict check(const QString &name, qint64 size, qint32 stamp, int attr) const;
+    // Whether check looks at hidden, system or archive (read-only and folder it may always).
+    bool readsKeptAttributes() const;
 
 private:
     std::optional<QString> attributeReason(int attr) const;

@@ -1,5 +1,9 @@
 #include "core/engine/FileListingTexts.h"
 
+#include "core/engine/FileData.h"
+#include "core/engine/PathRoutines.h"
+#include "platform/dosfs/DosAttributes.h"
+
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/LocaleFormats.h"
@@ -44,4 +48,13 @@ QString AsciiUpper(const QString &text)
 QString AsciiLower(const QString &text)
 {
     return FoldDosName(text);
+}
+
+QString TFileData::attrLetters() const
+{
+    if (!AttrPending)
+        return Attr;
+    const int known = AttrLettersToFlags(Attr)
+                      | (Attr.contains(QLatin1Char('d')) ? int(DosFs::faDirectory) : 0);
+    return AttrFlagsToLetters(DosFs::completeAttributes(Path + FileName, known));
 }

@@ -53,7 +53,8 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
     DosFinder finder;
     TSearchRec rec;
     const QString base = AddBackslash(source);
-    for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec);
+    for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec,
+                                       DosFinder::Reading::FoldersOnly);
          result == 0; result = finder.findNext(rec)) {
         if (rec.Name == QLatin1String(".") || rec.Name == QLatin1String(".."))
             continue;

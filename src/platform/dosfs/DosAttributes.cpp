@@ -74,19 +74,28 @@ QByteArray formatDosAttribXattr(int attr)
 
 namespace Host {
 
-int dosAttributes(const QString &hostPath, const FileStatus &status)
+int statusAttributes(const QString &name, const FileStatus &status)
 {
     int attr = 0;
     if (status.isDir)
         attr |= faDirectory;
     if (!ownerMayWrite(status.mode))
         attr |= faReadOnly;
-    const std::optional<QByteArray> value = readXattr(hostPath);
-    const std::optional<int> kept = value ? parseDosAttribXattr(*value) : std::nullopt;
-    attr |= kept ? (*kept & keptInXattr) : defaultAttributes(status.isDir);
-    if (fileName(hostPath).startsWith(QLatin1Char('.')))
+    if (name.startsWith(QLatin1Char('.')))
         attr |= faHidden;
     return attr;
+}
+
+int keptAttributes(const std::optional<QByteArray> &value, bool isDir)
+{
+    const std::optional<int> kept = value ? parseDosAttribXattr(*value) : std::nullopt;
+    return kept ? (*kept & keptInXattr) : defaultAttributes(isDir);
+}
+
+int dosAttributes(const QString &hostPath, const FileStatus &status)
+{
+    return statusAttributes(fileName(hostPath), status)
+        | keptAttributes(readXattr(hostPath), status.isDir);
 }
 
 } // namespace Host
@@ -98,6 +107,20 @@ int fileGetAttr(const QString &dosPath)
     if (!Host::targetStatusOfDosPath(dosPath, &path, &status))
         return -1;
     return Host::dosAttributes(path, status);
+}
+
+int completeAttributes(const QString &dosPath, int statusAttr)
+{
+    // The path as written names what a look-up finds whenever anything is there.
+    QString path = exactHostPath(dosPath);
+    if (path.isEmpty())
+        return statusAttr;
+    std::optional<QByteArray> value = readXattr(path);
+    if (!value && (errno == ENOENT || errno == ENOTDIR)) {
+        path = resolveForRead(dosPath);
+        value = path.isEmpty() ? std::nullopt : readXattr(path);
+    }
+    return statusAttr | Host::keptAttributes(value, statusAttr & faDirectory);
 }
 
 bool fileSetAttr(const QString &dosPath, int attr)

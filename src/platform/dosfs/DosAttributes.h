@@ -24,6 +24,11 @@ enum DosAttribute : int {
 // begins with "." always reads as hidden.
 int fileGetAttr(const QString &dosPath);
 
+// The attributes of what a DOS path names, from those a search found without reading
+// user.DOSATTRIB (folder, read-only, the hidden of a name that begins with "."): hidden, system
+// and archive are read now.
+int completeAttributes(const QString &dosPath, int statusAttr);
+
 // Sets read-only, hidden, system and archive of the file or folder named exactly.
 // A symbolic link is left alone (true): its target is never changed through it.
 // Fails when the file system keeps no extended attributes and the attributes asked for

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 
 namespace {
 
@@ -55,7 +56,7 @@ bool attributesAsked(int attr, int attrMask)
 // The entry as a search shows it, or nullopt for what a search never returns. *error is the
 // errno of an entry that is there but cannot be looked at: its folder cannot be fully read.
 std::optional<TSearchRec> searchEntry(const Host::OpenFolder &folder, const QString &hostFolder,
-                                      const QString &name, int *error)
+                                      const QString &name, bool readKept, int *error)
 {
     const Host::FileStatus own = folder.linkStatus(name);
     if (!own.exists) {
@@ -70,6 +71,9 @@ std::optional<TSearchRec> searchEntry(const Host::OpenFolder &folder, const QStr
     if (own.isLink && status.isDir)
         return std::nullopt;
     const qint64 size = status.isDir ? 0 : status.size;
+    if (!readKept)
+        return TSearchRec{name, size, hostTimeToSearchStamp(status.mtime),
+                          Host::statusAttributes(name, status), true};
     return TSearchRec{name, size, hostTimeToSearchStamp(status.mtime),
                       Host::dosAttributes(Host::joinPath(hostFolder, name), status)};
 }
@@ -82,9 +86,16 @@ std::optional<TSearchRec> dotEntry(const Host::OpenFolder &folder, const QString
     return TSearchRec{name, 0, hostTimeToDos(status.mtime), faDirectory};
 }
 
+// A kind that readdir names and that no search returns: no status call needs to say so.
+bool isSpecialKind(unsigned char kind)
+{
+    return kind == DT_FIFO || kind == DT_SOCK || kind == DT_CHR || kind == DT_BLK;
+}
+
 } // namespace
 
-int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRec &rec)
+int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRec &rec,
+                         Reading reading)
 {
     close();
     const std::optional<FolderAndMask> parts = splitMask(dosPathWithMask);
@@ -126,7 +137,22 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         if (matchesMask(name, parts->mask))
             m_passedOver.append(name);
     }
-    for (const QString &name : entries.names) {
+    // Hidden and system decide whether an entry is found unless the mask takes both.
+    const bool readKept = reading != Reading::AttributesOnDemand
+        || (attrMask & (faHidden | faSystem)) != (faHidden | faSystem);
+    const bool foldersOnly = reading == Reading::FoldersOnly;
+    // A folder that can be read but not entered would read as empty: the first status call
+    // that fails tells. Where every entry was passed by, one of them is looked at for that.
+    const auto entryFailed = [this](int entryError) {
+        close();
+        const int error = folderError(entryError);
+        setLastError(error);
+        return error;
+    };
+    qsizetype unlookedFile = -1;
+    bool looked = false;
+    for (qsizetype i = 0; i < entries.names.size(); ++i) {
+        const QString &name = entries.names.at(i);
         if (!matchesMask(name, parts->mask))
             continue;
         // A name with a backslash cannot be named in DOS form.
@@ -134,19 +160,32 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
             m_passedOver.append(name);
             continue;
         }
-        int entryError = 0;
-        const std::optional<TSearchRec> entry = searchEntry(folder, hostFolder, name, &entryError);
-        if (entryError) {
-            // A folder that can be read but not entered would read as empty.
-            close();
-            const int error = folderError(entryError);
-            setLastError(error);
-            return error;
+        if (foldersOnly && entries.kinds.at(i) == DT_REG) {
+            if (unlookedFile < 0)
+                unlookedFile = i;
+            continue;
         }
+        if (foldersOnly && isSpecialKind(entries.kinds.at(i))) {
+            m_passedOver.append(name);
+            continue;
+        }
+        int entryError = 0;
+        looked = true;
+        const std::optional<TSearchRec> entry
+            = searchEntry(folder, hostFolder, name, readKept, &entryError);
+        if (entryError)
+            return entryFailed(entryError);
         if (!entry)
             m_passedOver.append(name);
+        else if (foldersOnly && !(entry->Attr & faDirectory))
+            continue;
         else if (attributesAsked(entry->Attr, attrMask))
             m_entries.append(*entry);
+    }
+    if (!looked && unlookedFile >= 0) {
+        const Host::FileStatus probe = folder.linkStatus(entries.names.at(unlookedFile));
+        if (!probe.exists && probe.error != ENOENT)
+            return entryFailed(probe.error);
     }
     std::sort(m_entries.begin(), m_entries.end(), lessByName);
     std::sort(m_passedOver.begin(), m_passedOver.end(), [](const QString &a, const QString &b) {

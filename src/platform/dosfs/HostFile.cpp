@@ -86,10 +86,12 @@ FolderEntries readEntries(DIR *dir)
             continue;
         }
         entries.names.append(QFile::decodeName(raw));
+        entries.kinds.append(entry->d_type);
     }
     ::closedir(dir);
     if (entries.error) {
         entries.names.clear();
+        entries.kinds.clear();
         entries.unnamed.clear();
     }
     return entries;

@@ -45,6 +45,7 @@ bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus
 struct FolderEntries
 {
     QStringList names;
+    QList<unsigned char> kinds; // each name's d_type (DT_UNKNOWN where the file system gives none)
     QStringList unnamed; // names that are no UTF-8, as far as they can be shown
     int error = 0;
 };

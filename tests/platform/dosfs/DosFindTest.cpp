@@ -271,3 +271,84 @@ TEST_F(DosFindTest, WalksASnapshotWhileTheFolderChanges)
 }
 
 } // namespace
+
+// A search that reads less of each entry finds what the whole search finds: the same entries
+// (folders alone, where only they are asked for), the same passed over, and attributes that
+// read the same once completed.
+TEST_F(DosFindTest, EveryWayOfReadingFindsTheSameEntries)
+{
+    const QString folder = drives.hostPath(QStringLiteral("C:\\DATA"));
+    const QString real = makeFile(QStringLiteral("C:\\DATA\\PLAIN.TXT"), {.size = 5});
+    makeFile(QStringLiteral("C:\\DATA\\READONLY.TXT"), {.attr = faReadOnly});
+    makeFile(QStringLiteral("C:\\DATA\\.dotfile"));
+    makeFolder(QStringLiteral("C:\\DATA\\SUB"));
+    makeFolder(QStringLiteral("C:\\DATA\\.dotsub"));
+    if (drives.supportsXattrs()) {
+        makeFile(QStringLiteral("C:\\DATA\\HIDDEN.TXT"), {.attr = faHidden | faArchive});
+        makeFile(QStringLiteral("C:\\DATA\\SYSTEM.TXT"), {.attr = faSystem});
+        makeFolder(QStringLiteral("C:\\DATA\\HIDSUB"), faHidden);
+    }
+    ASSERT_TRUE(QFile::link(real, folder + QStringLiteral("/FILELINK.TXT")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/SUB"), folder + QStringLiteral("/DIRLINK")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO")).constData(), 0644), 0);
+
+    struct Found
+    {
+        int result = 0;
+        QList<TSearchRec> entries;
+        QStringList passedOver;
+    };
+    const auto find = [](int mask, DosFinder::Reading reading) {
+        Found found;
+        DosFinder finder;
+        TSearchRec rec;
+        found.result = finder.findFirst(QStringLiteral("C:\\DATA\\*.*"), mask, rec, reading);
+        found.passedOver = finder.passedOver();
+        for (int next = found.result; next == 0; next = finder.findNext(rec))
+            found.entries.append(rec);
+        return found;
+    };
+    const auto described = [](const QList<TSearchRec> &entries) {
+        QStringList lines;
+        for (const TSearchRec &entry : entries) {
+            const int attr = entry.AttrPending
+                ? completeAttributes(QStringLiteral("C:\\DATA\\") + entry.Name, entry.Attr)
+                : entry.Attr;
+            lines.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(entry.Name)
+                             .arg(entry.Size)
+                             .arg(entry.Time)
+                             .arg(attr));
+        }
+        return lines;
+    };
+    for (const int mask : {0, int(faHidden), int(faDirectory), faDirectory | faHidden | faSystem,
+                           faReadOnly | faHidden | faSystem | faArchive, int(faAnyFile)}) {
+        SCOPED_TRACE(mask);
+        const Found whole = find(mask, DosFinder::Reading::Everything);
+        ASSERT_EQ(whole.result, 0);
+        const Found onDemand = find(mask, DosFinder::Reading::AttributesOnDemand);
+        EXPECT_EQ(onDemand.result, whole.result);
+        EXPECT_EQ(described(onDemand.entries), described(whole.entries));
+        EXPECT_EQ(onDemand.passedOver, whole.passedOver);
+
+        QList<TSearchRec> folders;
+        for (const TSearchRec &entry : whole.entries) {
+            if (entry.Attr & faDirectory)
+                folders.append(entry);
+        }
+        const Found foldersOnly = find(mask, DosFinder::Reading::FoldersOnly);
+        EXPECT_EQ(foldersOnly.result, folders.isEmpty() ? int(deNoMoreFiles) : whole.result);
+        EXPECT_EQ(described(foldersOnly.entries), described(folders));
+        EXPECT_EQ(foldersOnly.passedOver, whole.passedOver);
+    }
+    // Where the mask takes hidden and system, the file's own attribute is left for later.
+    const Found onDemand = find(faAnyFile, DosFinder::Reading::AttributesOnDemand);
+    const auto plain
+        = std::find_if(onDemand.entries.begin(), onDemand.entries.end(),
+                       [](const TSearchRec &entry) { return entry.Name == QStringLiteral("PLAIN.TXT"); });
+    ASSERT_NE(plain, onDemand.entries.end());
+    EXPECT_TRUE(plain->AttrPending);
+    EXPECT_EQ(plain->Attr, 0);
+}

@@ -105,7 +105,8 @@ void TDirectoryListBox::rebuild()
                                                                  : m_directory + QLatin1Char('\\');
     DosFinder finder;
     TSearchRec rec;
-    for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec);
+    for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec,
+                                       DosFinder::Reading::FoldersOnly);
          result == 0; result = finder.findNext(rec)) {
         if ((rec.Attr & DosFs::faDirectory) && rec.Name != QLatin1String(".")
             && rec.Name != QLatin1String(".."))

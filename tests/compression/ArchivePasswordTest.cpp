@@ -37,11 +37,7 @@ protected:
 
     static TMainSyncForm *form() { return MainSyncForm; }
     QString passwordFileHost() { return app.programFolderHost() + "/Koravine.PWL"; }
-    QByteArray passwordFileBytes()
-    {
-        QFile file(passwordFileHost());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
+    QByteArray passwordFileBytes() { return readHostFile(passwordFileHost()); }
     void writePasswordFile(const QByteArray &bytes)
     {
         QFile file(passwordFileHost());

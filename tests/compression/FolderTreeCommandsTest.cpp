@@ -58,8 +58,7 @@ protected:
     bool exists(const QString &dosPath) { return QFileInfo::exists(host(dosPath)); }
     QByteArray bytes(const QString &dosPath)
     {
-        QFile file(host(dosPath));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        return readHostFile(host(dosPath));
     }
     // The entries of an archive as they are stored.
     QStringList entries(const QString &archive) { return run("unzip", {"-Z1", host(archive)}); }

@@ -77,8 +77,7 @@ protected:
 
     QByteArray read(const QString &dosPath)
     {
-        QFile file(host(dosPath));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return readHostFile(host(dosPath));
     }
 
     // The archive's entry names as Info-ZIP sees them; unzip -t and Python's zipfile must

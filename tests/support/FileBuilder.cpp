@@ -70,3 +70,9 @@ QString writeHostFile(const QString &hostPath, const QByteArray &bytes, const QD
     file.setFileTime(modified, QFileDevice::FileModificationTime);
     return hostPath;
 }
+
+QByteArray readHostFile(const QString &hostPath)
+{
+    QFile file(hostPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}

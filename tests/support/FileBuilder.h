@@ -29,5 +29,8 @@ QString makeFile(const QString &dosPath, const FileProperties &properties = {});
 // path (the test fails when the file could not be made).
 QString writeHostFile(const QString &hostPath, const QByteArray &bytes, const QDateTime &modified);
 
+// A file's bytes at a host path; "<missing>" when it cannot be read.
+QByteArray readHostFile(const QString &hostPath);
+
 // Makes a folder and its parents; attributes other than folder only when given.
 QString makeFolder(const QString &dosPath, std::optional<int> attr = std::nullopt);

@@ -21,12 +21,6 @@ namespace {
 
 using namespace DosFs;
 
-QByteArray contentOf(const QString &hostPath)
-{
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 mode_t modeOf(const QString &hostPath)
 {
     struct stat st;
@@ -58,14 +52,14 @@ TEST_F(DosFileOpsTest, WritesAndDeletionsTakeTheExactName)
     makeFile(QStringLiteral("C:\\a.txt"), {.content = "lower"});
     EXPECT_FALSE(deleteFile(QStringLiteral("C:\\A.TXT")));
     EXPECT_EQ(lastError(), deFileNotFound);
-    EXPECT_EQ(contentOf(host("C:\\a.txt")), "lower");
+    EXPECT_EQ(readHostFile(host("C:\\a.txt")), "lower");
 
     makeFile(QStringLiteral("C:\\A.TXT"), {.content = "UPPER"});
-    EXPECT_EQ(contentOf(host("C:\\a.txt")), "lower");
-    EXPECT_EQ(contentOf(host("C:\\A.TXT")), "UPPER");
+    EXPECT_EQ(readHostFile(host("C:\\a.txt")), "lower");
+    EXPECT_EQ(readHostFile(host("C:\\A.TXT")), "UPPER");
 
     EXPECT_TRUE(deleteFile(QStringLiteral("C:\\A.TXT")));
-    EXPECT_EQ(contentOf(host("C:\\a.txt")), "lower");
+    EXPECT_EQ(readHostFile(host("C:\\a.txt")), "lower");
     EXPECT_FALSE(QFile::exists(host("C:\\A.TXT")));
 }
 
@@ -107,7 +101,7 @@ TEST_F(DosFileOpsTest, ALinkIsRemovedAsItself)
     EXPECT_FALSE(removeDirectory(QStringLiteral("C:\\DIRLINK")));
     EXPECT_TRUE(deleteFile(QStringLiteral("C:\\FILELINK")));
     EXPECT_TRUE(deleteFile(QStringLiteral("C:\\DIRLINK")));
-    EXPECT_EQ(contentOf(target), "kept");
+    EXPECT_EQ(readHostFile(target), "kept");
     EXPECT_FALSE(QFileInfo(host("C:\\DIRLINK")).isSymLink());
 }
 
@@ -126,12 +120,12 @@ TEST_F(DosFileOpsTest, RenamingNeverReplacesAFile)
     makeFile(QStringLiteral("C:\\OTHER.TXT"), {.content = "other"});
     EXPECT_FALSE(renameFile(QStringLiteral("C:\\OLD.TXT"), QStringLiteral("C:\\OTHER.TXT")));
     EXPECT_EQ(lastError(), deFileExists);
-    EXPECT_EQ(contentOf(host("C:\\OTHER.TXT")), "other");
+    EXPECT_EQ(readHostFile(host("C:\\OTHER.TXT")), "other");
 
     EXPECT_TRUE(renameFile(QStringLiteral("C:\\OLD.TXT"), QStringLiteral("C:\\old.txt")));
-    EXPECT_EQ(contentOf(host("C:\\old.txt")), "old");
+    EXPECT_EQ(readHostFile(host("C:\\old.txt")), "old");
     EXPECT_TRUE(renameFile(QStringLiteral("C:\\old.txt"), QStringLiteral("D:\\NEW.TXT")));
-    EXPECT_EQ(contentOf(host("D:\\NEW.TXT")), "old");
+    EXPECT_EQ(readHostFile(host("D:\\NEW.TXT")), "old");
     EXPECT_FALSE(renameFile(QStringLiteral("C:\\MISSING.TXT"), QStringLiteral("C:\\X.TXT")));
     EXPECT_EQ(lastError(), deFileNotFound);
 }

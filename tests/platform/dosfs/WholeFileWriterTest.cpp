@@ -15,12 +15,6 @@ namespace {
 
 using namespace DosFs;
 
-QByteArray contentOf(const QString &hostPath)
-{
-    QFile file(hostPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 mode_t modeOf(const QString &hostPath)
 {
     struct stat st;
@@ -49,7 +43,7 @@ protected:
 TEST_F(WholeFileWriter, WritesANewFile)
 {
     ASSERT_TRUE(writeWholeFile(QStringLiteral("C:\\KV30.INI"), "[Options]\n", false));
-    EXPECT_EQ(contentOf(host("C:\\KV30.INI")), "[Options]\n");
+    EXPECT_EQ(readHostFile(host("C:\\KV30.INI")), "[Options]\n");
     EXPECT_EQ(modeOf(host("C:\\KV30.INI")), mode_t(0666 & ~umaskValue()));
 }
 
@@ -62,7 +56,7 @@ TEST_F(WholeFileWriter, MakesPasswordFilesReadableByTheOwnerOnly)
     ASSERT_EQ(::chmod(QFile::encodeName(batch).constData(), 0644), 0);
     ASSERT_TRUE(writeWholeFile(QStringLiteral("C:\\LIST.SNC"), "with password", true));
     EXPECT_EQ(modeOf(batch), mode_t(0600));
-    EXPECT_EQ(contentOf(batch), "with password");
+    EXPECT_EQ(readHostFile(batch), "with password");
 }
 
 TEST_F(WholeFileWriter, ReplacesAFileKeepingItsPermissions)
@@ -70,7 +64,7 @@ TEST_F(WholeFileWriter, ReplacesAFileKeepingItsPermissions)
     const QString path = makeFile(QStringLiteral("C:\\REPORT.KVR"), {.content = "old"});
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     ASSERT_TRUE(writeWholeFile(QStringLiteral("C:\\REPORT.KVR"), "new", false));
-    EXPECT_EQ(contentOf(path), "new");
+    EXPECT_EQ(readHostFile(path), "new");
     EXPECT_EQ(modeOf(path), mode_t(0640));
     EXPECT_EQ(namesIn("C:\\"), QStringList{QStringLiteral("REPORT.KVR")}) << "no temporary file stays";
 }
@@ -79,8 +73,8 @@ TEST_F(WholeFileWriter, WritesTheExactNameOnly)
 {
     makeFile(QStringLiteral("C:\\kv30.ini"), {.content = "lower"});
     ASSERT_TRUE(writeWholeFile(QStringLiteral("C:\\KV30.INI"), "upper", false));
-    EXPECT_EQ(contentOf(host("C:\\kv30.ini")), "lower");
-    EXPECT_EQ(contentOf(host("C:\\KV30.INI")), "upper");
+    EXPECT_EQ(readHostFile(host("C:\\kv30.ini")), "lower");
+    EXPECT_EQ(readHostFile(host("C:\\KV30.INI")), "upper");
 }
 
 TEST_F(WholeFileWriter, AFailureLeavesTheOldFileAndSaysWhy)
@@ -92,7 +86,7 @@ TEST_F(WholeFileWriter, AFailureLeavesTheOldFileAndSaysWhy)
         EXPECT_FALSE(writeWholeFile(QString::fromUtf8(path), "new", false, &error)) << path;
         EXPECT_FALSE(error.isEmpty()) << path;
     }
-    EXPECT_EQ(contentOf(host("C:\\RO.INI")), "old");
+    EXPECT_EQ(readHostFile(host("C:\\RO.INI")), "old");
     EXPECT_TRUE(QFileInfo(host("C:\\FOLDER.INI")).isDir());
     EXPECT_EQ(namesIn("C:\\"), (QStringList{QStringLiteral("FOLDER.INI"), QStringLiteral("RO.INI")}));
 }

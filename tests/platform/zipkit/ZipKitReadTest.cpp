@@ -67,8 +67,7 @@ protected:
 
     QByteArray read(const QString &relative) const
     {
-        QFile in(path(relative));
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+        return readHostFile(path(relative));
     }
 
     QStringList destFiles() const

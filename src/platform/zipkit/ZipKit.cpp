@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 using ZipKitPrivate::EntryInfo;
+using ZipKitPrivate::ZipArchive;
+using ZipKitPrivate::ZipEntryFile;
 
 namespace {
 
@@ -183,12 +187,11 @@ QString ZipKit::archiveHostPath(Access access) const
     return resolve(m_zipFileName, access == Access::Write);
 }
 
-int ZipKit::openArchive(Access access, int flags, zip_t **archive)
+int ZipKit::openArchive(Access access, int flags, ZipArchive *archive)
 {
-    const QByteArray path = QFile::encodeName(archiveHostPath(access));
     int error = ZIP_ER_OK;
-    *archive = zip_open(path.constData(), flags, &error);
-    if (*archive != nullptr)
+    *archive = ZipArchive::open(archiveHostPath(access), flags, &error);
+    if (*archive)
         return zkOk;
     return ZipKitPrivate::resultForZipErrorCode(error, 0);
 }
@@ -198,16 +201,15 @@ int ZipKit::cancelCallback(zip_t *, void *kit)
     return static_cast<ZipKit *>(kit)->m_abortRequested ? 1 : 0;
 }
 
-int ZipKit::closeArchive(zip_t *archive)
+int ZipKit::closeArchive(ZipArchive archive)
 {
-    zip_register_cancel_callback_with_state(archive, &ZipKit::cancelCallback, nullptr, this);
-    if (zip_close(archive) == 0)
+    zip_register_cancel_callback_with_state(archive.get(), &ZipKit::cancelCallback, nullptr,
+                                            this);
+    if (archive.close())
         return zkOk;
     // zip_close failed before its rename: the old archive is untouched, the temp file gone.
-    const int code = m_abortRequested ? int(zkAborted)
-                                      : ZipKitPrivate::resultForZipError(zip_get_error(archive));
-    zip_discard(archive);
-    return code;
+    return m_abortRequested ? int(zkAborted)
+                            : ZipKitPrivate::resultForZipError(zip_get_error(archive.get()));
 }
 
 int ZipKit::passwordFor(const QString &name, int attempt, QByteArray *password)
@@ -234,11 +236,11 @@ int ZipKit::passwordFor(const QString &name, int attempt, QByteArray *password)
     return zkOk;
 }
 
-int ZipKit::openEntry(zip_t *archive, quint64 index, const EntryInfo &entry, zip_file_t **file)
+int ZipKit::openEntry(zip_t *archive, quint64 index, const EntryInfo &entry, ZipEntryFile *file)
 {
     constexpr int kQueries = 3;
     if (!entry.encrypted) {
-        *file = zip_fopen_index(archive, index, 0);
+        *file = ZipEntryFile(zip_fopen_index(archive, index, 0));
         return *file ? int(zkOk) : ZipKitPrivate::resultForZipError(zip_get_error(archive));
     }
     for (int attempt = 0; attempt < kQueries; ++attempt) {
@@ -246,8 +248,8 @@ int ZipKit::openEntry(zip_t *archive, quint64 index, const EntryInfo &entry, zip
         const int code = passwordFor(entry.name, attempt, &password);
         if (code != zkOk)
             return code;
-        *file = zip_fopen_index_encrypted(archive, index, 0, password.constData());
-        if (*file != nullptr)
+        *file = ZipEntryFile(zip_fopen_index_encrypted(archive, index, 0, password.constData()));
+        if (*file)
             return zkOk;
         if (zip_error_code_zip(zip_get_error(archive)) != ZIP_ER_WRONGPASSWD)
             return ZipKitPrivate::resultForZipError(zip_get_error(archive));
@@ -275,15 +277,15 @@ int ZipKit::ListArchive()
     beginOperation(true);
     if (m_zipFileName.isEmpty())
         return zkCannotStart;
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     const int code = openArchive(Access::Read, ZIP_RDONLY, &archive);
     if (code != zkOk)
         return code;
     bool listed = false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry)) {
+        if (!ZipKitPrivate::readEntryInfo(archive.get(), zip_uint64_t(i), &entry)) {
             noteFailure(zkTestFailed);
             continue;
         }
@@ -296,7 +298,6 @@ int ZipKit::ListArchive()
         if (checkAbort())
             break;
     }
-    zip_discard(archive);
     if (!listed && m_result == zkOk)
         return zkNothingToDo;
     return m_result;
@@ -310,17 +311,16 @@ int ZipKit::CountEntries()
     beginOperation(false);
     if (m_zipFileName.isEmpty())
         return 0;
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     if (openArchive(Access::Read, ZIP_RDONLY, &archive) != zkOk)
         return 0;
     int files = 0;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *name = zip_get_name(archive, zip_uint64_t(i), 0);
+        const char *name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
         if (name != nullptr && !ZipKitNames::isFolderEntry(QString::fromUtf8(name)))
             ++files;
     }
-    zip_discard(archive);
     return files;
 }
 
@@ -331,14 +331,13 @@ bool ZipKit::ReadStoredEntries(QList<StoredEntry> *entries)
         return false;
     const Running running(this);
     beginOperation(false);
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     if (openArchive(Access::Read, ZIP_RDONLY, &archive) != zkOk)
         return false;
-    for (const ZipKitPrivate::EntryInfo &entry : ZipKitPrivate::readEntries(archive)) {
+    for (const ZipKitPrivate::EntryInfo &entry : ZipKitPrivate::readEntries(archive.get())) {
         if (!entry.folder)
             entries->append({entry.name, entry.size, entry.dosDateTime});
     }
-    zip_discard(archive);
     return true;
 }
 
@@ -356,11 +355,11 @@ int ZipKit::DeleteFiles()
     const int replaceable = checkReplaceable(archiveHostPath(Access::Read));
     if (replaceable != zkOk)
         return replaceable;
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     const int code = openArchive(Access::Read, 0, &archive);
     if (code != zkOk)
         return code;
-    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive.get());
     QStringList names;
     for (const EntryInfo &entry : entries)
         names.append(entry.folder ? QString() : entry.name);
@@ -370,17 +369,13 @@ int ZipKit::DeleteFiles()
         if (!meant.selected.at(i))
             continue;
         emit Deleting(ZipKitNames::eventName(entries.at(i).name));
-        if (checkAbort()) {
-            zip_discard(archive);
+        if (checkAbort())
             return m_result;
-        }
-        zip_delete(archive, entries.at(i).index);
+        zip_delete(archive.get(), entries.at(i).index);
         deleted = true;
     }
-    if (!deleted) {
-        zip_discard(archive);
+    if (!deleted)
         return zkNothingToDo;
-    }
-    noteFailure(closeArchive(archive));
+    noteFailure(closeArchive(std::move(archive)));
     return m_result;
 }

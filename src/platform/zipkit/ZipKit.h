@@ -21,6 +21,8 @@ struct Gathering;
 struct PassphraseQuery;
 struct Salvage;
 struct SalvagedEntry;
+class ZipArchive;
+class ZipEntryFile;
 } // namespace ZipKitPrivate
 
 // The program's ZIP component over libzip, with libarchive's streaming reader for salvage.
@@ -288,12 +290,13 @@ private:
     bool checkAbort();
 
     QString archiveHostPath(Access access) const;
-    int openArchive(Access access, int flags, zip **archive);
+    int openArchive(Access access, int flags, ZipKitPrivate::ZipArchive *archive);
     static int cancelCallback(zip *archive, void *kit);
-    int closeArchive(zip *archive);
+    // Writes the archive; on failure it is discarded and the old one stays as it was.
+    int closeArchive(ZipKitPrivate::ZipArchive archive);
     int passwordFor(const QString &name, int attempt, QByteArray *password);
     int openEntry(zip *archive, quint64 index, const ZipKitPrivate::EntryInfo &entry,
-                  zip_file **file);
+                  ZipKitPrivate::ZipEntryFile *file);
     bool reportProgress(const ZipKitPrivate::EntryInfo &entry, qint64 done, int *lastPercent);
 
     void gatherItem(qsizetype item, ZipKitPrivate::Gathering *gathering);

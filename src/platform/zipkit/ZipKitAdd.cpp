@@ -16,6 +16,8 @@
 
 using ZipKitPrivate::EntryInfo;
 using ZipKitPrivate::FileToAdd;
+using ZipKitPrivate::ZipArchive;
+using ZipKitPrivate::ZipSource;
 
 namespace {
 
@@ -117,21 +119,21 @@ int ZipKit::AddFiles(int mode)
     if (gathering.files.isEmpty())
         return m_result == zkOk ? int(zkNothingToDo) : m_result;
 
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     const int code = openArchive(Access::Write, ZIP_CREATE, &archive);
     if (code != zkOk) {
         noteFailure(code);
         failAllItems();
         return m_result;
     }
-    const QHash<QString, ExistingEntry> existing = indexEntries(archive);
+    const QHash<QString, ExistingEntry> existing = indexEntries(archive.get());
     QList<FileToAdd> staged;
     for (const FileToAdd &file : std::as_const(gathering.files)) {
         const auto found = existing.constFind(file.entryName);
         const ExistingEntry *entry = found == existing.constEnd() ? nullptr : &found.value();
         if (!isWanted(mode, file, entry))
             continue;
-        const int staging = stageFile(archive, file, entry ? qint64(entry->index) : -1);
+        const int staging = stageFile(archive.get(), file, entry ? qint64(entry->index) : -1);
         if (staging != zkOk) {
             noteFailure(staging);
             failItem(file.item);
@@ -140,11 +142,9 @@ int ZipKit::AddFiles(int mode)
         }
         staged.append(file);
     }
-    if (staged.isEmpty()) {
-        zip_discard(archive);
+    if (staged.isEmpty())
         return m_result;
-    }
-    const int closing = closeArchive(archive);
+    const int closing = closeArchive(std::move(archive));
     if (closing != zkOk) {
         // Nothing of this call reached the archive.
         noteFailure(closing);
@@ -299,26 +299,24 @@ int ZipKit::stageFile(zip_t *archive, const FileToAdd &file, qint64 existingInde
     input.progressed = [this, shown, lastPercent = -1](qint64 done) mutable {
         return reportProgress(shown, done, &lastPercent);
     };
-    zip_source_t *source = createZipEntrySource(archive, std::move(input));
-    if (source == nullptr)
+    ZipSource source(createZipEntrySource(archive, std::move(input)));
+    if (!source)
         return ZipKitPrivate::resultForZipError(zip_get_error(archive));
 
     zip_uint64_t index = 0;
     if (replacing) {
         index = zip_uint64_t(existingIndex);
-        if (zip_file_replace(archive, index, source, 0) != 0) {
-            zip_source_free(source);
+        if (zip_file_replace(archive, index, source.get(), 0) != 0)
             return ZipKitPrivate::resultForZipError(zip_get_error(archive));
-        }
     } else {
         const QByteArray name = file.entryName.toUtf8();
-        const zip_int64_t added = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
-        if (added < 0) {
-            zip_source_free(source);
+        const zip_int64_t added =
+            zip_file_add(archive, name.constData(), source.get(), ZIP_FL_ENC_UTF_8);
+        if (added < 0)
             return ZipKitPrivate::resultForZipError(zip_get_error(archive));
-        }
         index = zip_uint64_t(added);
     }
+    source.release(); // the archive's now
     ZipKitPrivate::setEntryCompression(archive, index, file.entryName, m_compression,
                                        m_storedExtensions);
     zip_file_set_external_attributes(archive, index, 0,

@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 using ZipKitPrivate::EntryInfo;
+using ZipKitPrivate::ZipArchive;
+using ZipKitPrivate::ZipEntryFile;
 
 namespace {
 
@@ -91,7 +93,7 @@ int ZipKit::ExtractFiles(int mode)
         failAllItems();
         return zkCannotStart;
     }
-    zip_t *archive = nullptr;
+    ZipArchive archive;
     const int code = openArchive(Access::Read, ZIP_RDONLY, &archive);
     if (code != zkOk) {
         failAllItems();
@@ -99,13 +101,12 @@ int ZipKit::ExtractFiles(int mode)
     }
     const QString hostFolder = extractFolder();
     if (hostFolder.isEmpty()) {
-        zip_discard(archive);
         failAllItems();
         return zkNoAccess;
     }
     const QString archiveHost = archiveHostPath(Access::Read);
-    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
-    if (entries.size() != zip_get_num_entries(archive, 0))
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive.get());
+    if (entries.size() != zip_get_num_entries(archive.get(), 0))
         noteFailure(zkTestFailed);
     QStringList names;
     for (const EntryInfo &entry : entries)
@@ -157,13 +158,12 @@ int ZipKit::ExtractFiles(int mode)
             continue;
         }
         taken.insert(bare);
-        const int extracted =
-            extractEntry(archive, entry.index, entry, mode, hostFolder, archiveHost, &written);
+        const int extracted = extractEntry(archive.get(), entry.index, entry, mode, hostFolder,
+                                           archiveHost, &written);
         noteFailure(extracted);
         if (extracted != zkOk)
             failEntry(entry, position);
     }
-    zip_discard(archive);
     if (m_abortRequested)
         noteFailure(zkAborted);
     if (!matched && m_result == zkOk)
@@ -237,15 +237,14 @@ int ZipKit::extractEntry(zip_t *archive, quint64 index, const EntryInfo &entry, 
     emit Extracting(name, entry.size, entry.compressedSize, entry.attributes, entry.dosDateTime);
     if (m_abortRequested)
         return zkAborted;
-    zip_file_t *file = nullptr;
+    ZipEntryFile file;
     const int opened = openEntry(archive, index, entry, &file);
     if (opened != zkOk) {
         if (opened != zkAborted)
             emit Skipping(name, opened);
         return opened;
     }
-    const int code = writeEntry(file, entry, target);
-    zip_fclose(file);
+    const int code = writeEntry(file.get(), entry, target);
     if (code != zkOk && code != zkAborted)
         emit Skipping(name, code);
     if (code == zkOk) {

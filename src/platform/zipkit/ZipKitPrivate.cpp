@@ -3,12 +3,26 @@
 #include "platform/zipkit/ZipKitDosTime.h"
 #include "platform/zipkit/ZipKitNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 
 namespace ZipKitPrivate {
+
+ZipArchive ZipArchive::open(const QString &hostPath, int flags, int *error)
+{
+    return ZipArchive(zip_open(QFile::encodeName(hostPath).constData(), flags, error));
+}
+
+bool ZipArchive::close()
+{
+    if (zip_close(get()) != 0)
+        return false;
+    release(); // zip_close freed it
+    return true;
+}
 
 int resultForErrno(int error)
 {

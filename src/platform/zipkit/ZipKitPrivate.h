@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <ctime>
+#include <memory>
 
 #include <zip.h>
 
@@ -33,6 +34,52 @@ private:
 };
 
 namespace ZipKitPrivate {
+
+// Owns one libzip handle and frees it with Free on every path that does not hand it on, so
+// that an early return never leaks it or leaves an archive half written.
+template <typename Handle, auto Free>
+class ZipHandle
+{
+public:
+    ZipHandle() = default;
+    explicit ZipHandle(Handle *handle) : m_handle(handle) {}
+
+    Handle *get() const { return m_handle.get(); }
+    explicit operator bool() const { return m_handle != nullptr; }
+    // Given up to libzip, which frees it from now on (a source added to an archive).
+    Handle *release() { return m_handle.release(); }
+    void reset() { m_handle.reset(); }
+
+private:
+    struct Deleter
+    {
+        void operator()(Handle *handle) const { Free(handle); }
+    };
+    std::unique_ptr<Handle, Deleter> m_handle;
+};
+
+// An open archive. Dropped without close() it is discarded: nothing of its changes is
+// written, the archive on disk stays as it was and no temporary file is left.
+class ZipArchive : public ZipHandle<zip_t, zip_discard>
+{
+public:
+    using ZipHandle::ZipHandle;
+    // zip_open of a host path; empty on failure, with libzip's error code in *error.
+    static ZipArchive open(const QString &hostPath, int flags, int *error);
+    // zip_close: writes the changes to a temporary file renamed over the archive. True when
+    // it did, and the handle is gone; false keeps the handle for its error until dropped.
+    bool close();
+};
+
+// An entry opened for reading, closed when dropped.
+class ZipEntryFile : public ZipHandle<zip_file_t, zip_fclose>
+{
+public:
+    using ZipHandle::ZipHandle;
+};
+
+// A source not yet added to an archive: freed when dropped, released once added.
+using ZipSource = ZipHandle<zip_source_t, zip_source_free>;
 
 struct EntryInfo
 {

@@ -29,6 +29,9 @@
 
 using ZipKitPrivate::EntryInfo;
 using ZipKitPrivate::SalvagedEntry;
+using ZipKitPrivate::ZipArchive;
+using ZipKitPrivate::ZipEntryFile;
+using ZipKitPrivate::ZipSource;
 
 namespace {
 
@@ -55,16 +58,15 @@ QHash<QString, int> centralAttributes(const QString &hostPath)
 {
     QHash<QString, int> attributes;
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(hostPath).constData(), ZIP_RDONLY, &error);
-    if (archive == nullptr)
+    const ZipArchive archive = ZipArchive::open(hostPath, ZIP_RDONLY, &error);
+    if (!archive)
         return attributes;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         EntryInfo entry;
-        if (ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry))
+        if (ZipKitPrivate::readEntryInfo(archive.get(), zip_uint64_t(i), &entry))
             attributes.insert(entry.name, entry.attributes);
     }
-    zip_discard(archive);
     return attributes;
 }
 
@@ -143,17 +145,16 @@ int ZipKit::FixArchive(bool full)
 int ZipKit::checkArchive(const QString &hostPath, bool full, bool *damaged)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(hostPath).constData(),
-                              ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive == nullptr) {
+    const ZipArchive archive = ZipArchive::open(hostPath, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive) {
         const int code = ZipKitPrivate::resultForZipErrorCode(error, 0);
         *damaged = code == zkTestFailed;
         return *damaged ? int(zkOk) : code;
     }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count && !*damaged; ++i) {
         EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry)) {
+        if (!ZipKitPrivate::readEntryInfo(archive.get(), zip_uint64_t(i), &entry)) {
             *damaged = true;
             break;
         }
@@ -166,7 +167,7 @@ int ZipKit::checkArchive(const QString &hostPath, bool full, bool *damaged)
                      entry.attributes, entry.dosDateTime);
         if (checkAbort())
             break;
-        const int tested = testEntry(archive, zip_uint64_t(i), entry);
+        const int tested = testEntry(archive.get(), zip_uint64_t(i), entry);
         if (tested == zkAborted) {
             noteFailure(tested);
             break;
@@ -174,13 +175,12 @@ int ZipKit::checkArchive(const QString &hostPath, bool full, bool *damaged)
         // An entry that cannot be decoded or decrypted cannot be judged; it is not damage.
         *damaged = tested == zkTestFailed;
     }
-    zip_discard(archive);
     return m_result;
 }
 
 int ZipKit::testEntry(zip_t *archive, quint64 index, const EntryInfo &entry)
 {
-    zip_file_t *file = nullptr;
+    ZipEntryFile file;
     const int opened = openEntry(archive, index, entry, &file);
     if (opened != zkOk) {
         const int zipError = zip_error_code_zip(zip_get_error(archive));
@@ -196,11 +196,10 @@ int ZipKit::testEntry(zip_t *archive, quint64 index, const EntryInfo &entry)
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     int code = zkOk;
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+    while ((got = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
     }
     if (got < 0)
-        code = ZipKitPrivate::resultForZipError(zip_file_get_error(file));
-    zip_fclose(file);
+        code = ZipKitPrivate::resultForZipError(zip_file_get_error(file.get()));
     // Whatever the library calls it, data that does not read back is damage.
     return code == zkOk || code == zkAborted ? code : int(zkTestFailed);
 }
@@ -269,8 +268,8 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
     if (!copyFile(archiveHost, rebuilt))
         return zkTempFile;
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(rebuilt).constData(), 0, &error);
-    if (archive == nullptr) {
+    ZipArchive archive = ZipArchive::open(rebuilt, 0, &error);
+    if (!archive) {
         QFile::remove(rebuilt);
         return zkTestFailed;
     }
@@ -279,8 +278,8 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         saved.insert(salvage->entries.at(i).name, i);
     QSet<QString> kept;
     int code = zkOk;
-    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive);
-    if (entries.size() != zip_get_num_entries(archive, 0))
+    const QList<EntryInfo> entries = ZipKitPrivate::readEntries(archive.get());
+    if (entries.size() != zip_get_num_entries(archive.get(), 0))
         m_lostEntries.append(QStringLiteral("?"));
     for (const EntryInfo &entry : entries) {
         if (entry.folder) {
@@ -292,7 +291,7 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
             code = zkAborted;
             break;
         }
-        const int tested = testEntry(archive, entry.index, entry);
+        const int tested = testEntry(archive.get(), entry.index, entry);
         if (tested == zkAborted) {
             code = zkAborted;
             break;
@@ -309,14 +308,15 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         }
         const auto found = saved.constFind(entry.name);
         if (found != saved.constEnd() && !kept.contains(entry.name)) {
-            code = addSalvaged(archive, salvage->entries.at(found.value()), qint64(entry.index));
+            code = addSalvaged(archive.get(), salvage->entries.at(found.value()),
+                               qint64(entry.index));
             if (code != zkOk)
                 break;
             kept.insert(entry.name);
             ++*expected;
             continue;
         }
-        zip_delete(archive, entry.index);
+        zip_delete(archive.get(), entry.index);
         m_lostEntries.append(ZipKitNames::eventName(entry.name));
     }
     // Entries whose local headers the central directory no longer names.
@@ -324,7 +324,7 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         const ZipKitPrivate::SalvagedEntry &entry = salvage->entries.at(i);
         if (kept.contains(entry.name))
             continue;
-        code = addSalvaged(archive, entry, -1);
+        code = addSalvaged(archive.get(), entry, -1);
         kept.insert(entry.name);
         ++*expected;
     }
@@ -333,11 +333,10 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         if (!kept.contains(name) && !m_lostEntries.contains(shown))
             m_lostEntries.append(shown);
     }
-    if (code == zkOk) {
-        code = closeArchive(archive);
-    } else {
-        zip_discard(archive);
-    }
+    if (code == zkOk)
+        code = closeArchive(std::move(archive));
+    else
+        archive.reset(); // let go of the copy before it is removed
     if (code != zkOk) {
         QFile::remove(rebuilt);
         m_lostEntries.clear();
@@ -508,19 +507,18 @@ int ZipKit::addSalvaged(zip_t *archive, const SalvagedEntry &entry, qint64 repla
     input.attributes = entry.attributes;
     input.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
     input.progressed = [this](qint64) { return !m_abortRequested; };
-    zip_source_t *source = createZipEntrySource(archive, std::move(input));
+    ZipSource source(createZipEntrySource(archive, std::move(input)));
     const QByteArray name = entry.name.toUtf8();
     zip_int64_t index = -1;
     if (source && replacing >= 0)
-        index = zip_file_replace(archive, zip_uint64_t(replacing), source, 0) == 0 ? replacing
-                                                                                   : -1;
+        index = zip_file_replace(archive, zip_uint64_t(replacing), source.get(), 0) == 0
+                    ? replacing
+                    : -1;
     else if (source)
-        index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        if (source)
-            zip_source_free(source);
+        index = zip_file_add(archive, name.constData(), source.get(), ZIP_FL_ENC_UTF_8);
+    if (index < 0)
         return ZipKitPrivate::resultForZipError(zip_get_error(archive));
-    }
+    source.release(); // the archive's now
     ZipKitPrivate::setEntryCompression(archive, zip_uint64_t(index), entry.name, m_compression,
                                        m_storedExtensions);
     zip_file_set_external_attributes(archive, zip_uint64_t(index), 0,
@@ -536,36 +534,31 @@ int ZipKit::addSalvaged(zip_t *archive, const SalvagedEntry &entry, qint64 repla
 int ZipKit::writeSalvaged(const QString &newArchive, const QList<SalvagedEntry> &entries)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(newArchive).constData(),
-                              ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr)
+    ZipArchive archive = ZipArchive::open(newArchive, ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
         return ZipKitPrivate::resultForZipErrorCode(error, 0);
     for (const SalvagedEntry &entry : entries) {
-        const int code = addSalvaged(archive, entry, -1);
-        if (code != zkOk) {
-            zip_discard(archive);
+        const int code = addSalvaged(archive.get(), entry, -1);
+        if (code != zkOk)
             return code;
-        }
     }
-    return closeArchive(archive);
+    return closeArchive(std::move(archive));
 }
 
 int ZipKit::verifyArchive(const QString &hostPath, int expectedEntries)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(hostPath).constData(),
-                              ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive == nullptr)
+    const ZipArchive archive = ZipArchive::open(hostPath, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive)
         return zkTestFailed;
-    int code = zip_get_num_entries(archive, 0) == expectedEntries ? int(zkOk)
-                                                                   : int(zkTestFailed);
+    int code = zip_get_num_entries(archive.get(), 0) == expectedEntries ? int(zkOk)
+                                                                         : int(zkTestFailed);
     for (zip_int64_t i = 0; code == zkOk && i < expectedEntries; ++i) {
         EntryInfo entry;
-        if (!ZipKitPrivate::readEntryInfo(archive, zip_uint64_t(i), &entry))
+        if (!ZipKitPrivate::readEntryInfo(archive.get(), zip_uint64_t(i), &entry))
             code = zkTestFailed;
-        else if (!entry.folder && testEntry(archive, zip_uint64_t(i), entry) == zkTestFailed)
+        else if (!entry.folder && testEntry(archive.get(), zip_uint64_t(i), entry) == zkTestFailed)
             code = zkTestFailed;
     }
-    zip_discard(archive);
     return code;
 }

@@ -206,6 +206,9 @@ void TReportForm1::FormHide()
 
 void TReportForm1::FormDestroy()
 {
+    // The lists go with the window: the lines they were given need no measuring.
+    for (TTabListbox *list : findChildren<TTabListbox *>())
+        list->setModel(nullptr);
     ClearReport();
 }
 

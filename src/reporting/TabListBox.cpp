@@ -71,6 +71,7 @@ quint16 DlgUnitsToPixels(quint16 units)
 TTabListbox::TTabListbox(QWidget *parent) : QListView(parent)
 {
     m_tabStops[0] = DlgUnitsToPixels(kTabStopUnits);
+    m_addedInFont = font();
     setItemDelegate(new TabbedLineDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -81,6 +82,10 @@ TTabListbox::~TTabListbox() = default;
 
 void TTabListbox::setModel(QAbstractItemModel *newModel)
 {
+    // The lines given so far count; without a new model the list has nothing more to show.
+    if (newModel)
+        measureAddedLines();
+    m_unmeasured.clear();
     for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
         disconnect(connection);
     m_modelConnections.clear();
@@ -92,6 +97,14 @@ void TTabListbox::setModel(QAbstractItemModel *newModel)
                                       &TTabListbox::linesRemoved));
     m_modelConnections.append(connect(newModel, &QAbstractItemModel::modelReset, this,
                                       &TTabListbox::measureAllLines));
+    // Lines that go or move all at once count with their widths first.
+    const auto measure = [this] { measureAddedLines(); };
+    m_modelConnections.append(
+        connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, measure));
+    m_modelConnections.append(
+        connect(newModel, &QAbstractItemModel::layoutAboutToBeChanged, this, measure));
+    m_modelConnections.append(
+        connect(newModel, &QAbstractItemModel::rowsAboutToBeMoved, this, measure));
     measureAllLines();
 }
 
@@ -109,15 +122,49 @@ QString TTabListbox::lineText(int row) const
 
 quint16 TTabListbox::TabbedTextWidth(const QString &text) const
 {
-    const QFontMetrics metrics = fontMetrics();
+    return tabbedTextWidth(fontMetrics(), text);
+}
+
+quint16 TTabListbox::tabbedTextWidth(const QFontMetrics &metrics, const QString &text) const
+{
     const int width =
         metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, m_tabStops[0]).width();
     return quint16(std::min<long>(65535, std::lround(width * 1.4)));
 }
 
+quint16 TTabListbox::MaxWidth() const
+{
+    measureAddedLines();
+    return m_maxWidth;
+}
+
+quint16 TTabListbox::HorizontalExtent() const
+{
+    measureAddedLines();
+    return m_extent;
+}
+
+void TTabListbox::measureAddedLines() const
+{
+    if (m_unmeasured.isEmpty())
+        return;
+    const QList<std::pair<int, int>> ranges = std::exchange(m_unmeasured, {});
+    // In the font they were added in, as if they had been measured then.
+    const QFontMetrics metrics(m_addedInFont);
+    auto *self = const_cast<TTabListbox *>(this);
+    for (const auto &[first, last] : ranges) {
+        for (int row = first; row <= last; ++row)
+            self->growExtentTo(tabbedTextWidth(metrics, lineText(row)));
+    }
+}
+
 void TTabListbox::GrowExtent(const QString &text)
 {
-    const quint16 width = TabbedTextWidth(text);
+    growExtentTo(TabbedTextWidth(text));
+}
+
+void TTabListbox::growExtentTo(quint16 width)
+{
     if (width <= m_maxWidth)
         return;
     m_maxWidth = width;
@@ -126,6 +173,7 @@ void TTabListbox::GrowExtent(const QString &text)
 
 void TTabListbox::RecalcExtent()
 {
+    m_unmeasured.clear();
     m_maxWidth = 0;
     if (!model())
         return;
@@ -149,12 +197,35 @@ void TTabListbox::rowsInserted(const QModelIndex &parent, int start, int end)
     QListView::rowsInserted(parent, start, end);
     if (parent != rootIndex())
         return;
-    for (int row = start; row <= end; ++row)
-        GrowExtent(lineText(row));
+    // The rows waiting to be measured move down past the new ones, which join them.
+    const int added = end - start + 1;
+    QList<std::pair<int, int>> ranges;
+    ranges.reserve(m_unmeasured.size() + 2);
+    for (const auto &[first, last] : std::as_const(m_unmeasured)) {
+        if (last < start) {
+            ranges.append({first, last});
+        } else if (first >= start) {
+            ranges.append({first + added, last + added});
+        } else {
+            ranges.append({first, start - 1});
+            ranges.append({start + added, last + added});
+        }
+    }
+    ranges.append({start, end});
+    std::sort(ranges.begin(), ranges.end());
+    m_unmeasured.clear();
+    for (const auto &range : std::as_const(ranges)) {
+        if (!m_unmeasured.isEmpty() && m_unmeasured.last().second + 1 >= range.first)
+            m_unmeasured.last().second = std::max(m_unmeasured.last().second, range.second);
+        else
+            m_unmeasured.append(range);
+    }
 }
 
 void TTabListbox::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
+    // A line that goes has widened the range all the same.
+    measureAddedLines();
     if (m_sizeAfterDel && parent == rootIndex()) {
         for (int row = start; row <= end; ++row)
             m_removedTexts.append(lineText(row));
@@ -176,6 +247,7 @@ void TTabListbox::linesRemoved()
 void TTabListbox::measureAllLines()
 {
     // Lines that arrive all at once (a loaded report) or a new font can only widen the range.
+    measureAddedLines();
     if (!model())
         return;
     const int count = model()->rowCount(rootIndex());
@@ -186,7 +258,10 @@ void TTabListbox::measureAllLines()
 bool TTabListbox::event(QEvent *event)
 {
     const bool handled = QListView::event(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        measureAddedLines();
+        m_addedInFont = font();
         measureAllLines();
+    }
     return handled;
 }

@@ -131,3 +131,29 @@ TEST_F(TabListBoxTest, AWideLineBelowAShortOneGivesAHorizontalScrollRange)
     EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(),
               list.HorizontalExtent() - 2);
 }
+
+TEST_F(TabListBoxTest, LinesAddedAboveAndBetweenOthersAreMeasuredWhenTheExtentIsNeeded)
+{
+    add(kShort);
+    add(kMiddle, 0);
+    add(kWide, 1);
+    add(kShort, 3);
+    EXPECT_EQ(list.MaxWidth(), list.TabbedTextWidth(kWide));
+    // The widest goes: the lines left are measured again.
+    model.removeLine(rowOf(kWide));
+    EXPECT_EQ(list.MaxWidth(), list.TabbedTextWidth(kMiddle));
+}
+
+TEST_F(TabListBoxTest, ASmallerFontKeepsTheWidthOfTheLinesGivenBefore)
+{
+    QFont large = list.font();
+    large.setPointSize(24);
+    list.setFont(large);
+    add(kWide);
+    const quint16 wideInLarge = list.TabbedTextWidth(kWide);
+    QFont small = large;
+    small.setPointSize(6);
+    list.setFont(small);
+    ASSERT_LT(list.TabbedTextWidth(kWide), wideInLarge);
+    EXPECT_EQ(list.MaxWidth(), wideInLarge);
+}

@@ -28,7 +28,6 @@
 #include "reporting/ReportItems.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSignalBlocker>
 
 namespace {
@@ -118,27 +117,6 @@ bool confirmed(QWidget *parent, const QString &question)
 }
 
 } // namespace
-
-QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
-                               const QList<ZipKit::StoredEntry> &entries)
-{
-    QHash<QString, const ZipKit::StoredEntry *> byName;
-    for (const ZipKit::StoredEntry &entry : entries) {
-        // A name with a folder is no entry of this folder's own files.
-        if (!entry.name.contains(QLatin1Char('/')) && !entry.name.contains(QLatin1Char('\\')))
-            byName.insert(entry.name, &entry);
-    }
-    QList<bool> keeps;
-    keeps.reserve(files.size());
-    for (const ListedFileState &file : files) {
-        const auto found = byName.constFind(file.name);
-        const bool held = file.exists && found != byName.constEnd()
-                          && found.value()->size == file.size
-                          && found.value()->dosDateTime == file.dosDateTime;
-        keeps.append(!held);
-    }
-    return keeps;
-}
 
 TArchiveOutcome CompressFolderFiles(QCheckBox *viewBox, TFileListBox *list,
                                     TDirectoryListBox *dirList)

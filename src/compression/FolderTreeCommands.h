@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compression/ArchiveResults.h"
-#include "platform/zipkit/ZipKit.h"
+#include "core/compression/FolderArchives.h"
 
 #include <QList>
 #include <QString>
@@ -28,17 +28,3 @@ void ConsolidateFolderFiles(QCheckBox *viewBox, TFileListBox *list, TDirectoryLi
 void ExpandFolderTree(QCheckBox *viewBox, TDirectoryListBox *dirList, bool recursive);
 // The folder's archive into the folder, in update mode: missing and older files are written.
 void ExpandFolderArchive(QCheckBox *viewBox, TDirectoryListBox *dirList);
-
-// A listed file as it is on disk now, named exactly.
-struct ListedFileState
-{
-    QString name;
-    bool exists = false;
-    qint64 size = 0;
-    qint32 dosDateTime = 0;
-};
-
-// Per file: true when it must stay, because the archive holds no entry of exactly its name
-// (letter case counting) with its size and DOS time.
-QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
-                               const QList<ZipKit::StoredEntry> &entries);

@@ -36,18 +36,6 @@ void reportMissingFolder(const QString &path)
 
 } // namespace
 
-QString FolderToCreate(const QString &path)
-{
-    QString folder = path;
-    // Only the drive's colon: below the root a colon is part of a name.
-    if (folder.mid(1, 3) == QLatin1String(":\\\\"))
-        folder.remove(2, 1);
-    // "C:\DATA\" and "C:\DATA" are one folder; logging and listing it twice would be wrong.
-    if (folder.size() > 3 && folder.endsWith(kBackslash))
-        folder.chop(1);
-    return folder;
-}
-
 bool TMainSyncForm::CreateDirectory(const QString &path, const QObject *sender,
                                     const QString &exactBelow)
 {

@@ -9,10 +9,6 @@
 // before their children. Emptied at the start of a run and by RemoveCreatedFolders.
 inline QStringList &DirDelList = RunState.DirDelList;
 
-// The folder a creation works on: one backslash of a doubled pair after the drive's colon
-// removed, and a trailing backslash dropped (a drive root keeps its own).
-QString FolderToCreate(const QString &path);
-
 // Removes the folders of DirDelList that are empty, newest first, and empties the list.
 // Failures are silent: a created folder that received files stays.
 void RemoveCreatedFolders();

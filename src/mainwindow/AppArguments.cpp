@@ -139,13 +139,6 @@ void SetProgramParameters(const QStringList &parameters)
     g_parameters = parameters;
 }
 
-QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive)
-{
-    if (machineName.isEmpty() || path.indexOf(machineName) != 1)
-        return path;
-    return QString(listDrive) + QLatin1Char(':') + path.mid(1 + machineName.size());
-}
-
 bool SetFolderIfExists(const QString &path, TDirectoryListBox *list)
 {
     const QString drive = list->directory().left(1);

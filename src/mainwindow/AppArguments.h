@@ -17,5 +17,3 @@ StartDelayAnswer RunStartDelay(const QString &argument);
 // Moves the folder list to the folder when it exists (after mapping a path on the configured
 // network machine to the list's drive); true when the list was moved.
 bool SetFolderIfExists(const QString &path, TDirectoryListBox *list);
-// The mapping alone: \NAME\SHARE\DIR read on the list's drive as X:\SHARE\DIR.
-QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/mainwindow/StartupRules.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,16 +20,3 @@ int SettingsLoading();
 void SetSettingsLoading(int value);
 int SavedMainLeft();
 void SetSavedMainLeft(int left);
-
-// Where the work folder lives: in the program's folder on a fixed disk, else in the Windows folder.
-QString WorkFolderFor(const QString &programFolder, bool programOnFixedDisk,
-                      const QString &windowsFolder);
-
-struct WindowPlacement
-{
-    int left;
-    int top;
-};
-// Pulls a window that lies partly off the screen back onto it.
-WindowPlacement KeepWindowOnScreen(int left, int top, int width, int height, int screenWidth,
-                                   int screenHeight);

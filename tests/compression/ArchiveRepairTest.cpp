@@ -140,14 +140,3 @@ TEST_F(ArchiveRepairTest, RepairThatLostEntriesNamesThemAndTheKeptOriginal)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), damaged);
 }
-
-TEST(RepairLossText, NamesTheLostAndTheKept)
-{
-    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"x.txt", "y.txt"}, "C:\\A\\A.DAMAGED.ZIP"),
-              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
-              " Lost: x.txt, y.txt. The damaged original is kept as C:\\A\\A.DAMAGED.ZIP.");
-    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"?"}, "C:\\A\\A.DAMAGED2.ZIP"),
-              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
-              " Files after the damaged part could not be named. The damaged original is kept"
-              " as C:\\A\\A.DAMAGED2.ZIP.");
-}

@@ -328,31 +328,6 @@ TEST_F(FolderTreeCommands, ACaseTwinNeverTakesOverAnEntry)
     EXPECT_FALSE(exists("C:\\T\\a.txt"));
 }
 
-TEST(ConsolidationKeeps, OnlyAnEntryOfExactlyTheNameSizeAndTimeLetsAFileGo)
-{
-    const QList<ZipKit::StoredEntry> stored = {
-        {"A.TXT", 5, kMid}, {"SUB/B.TXT", 5, kMid}, {"C.TXT", 5, kMid}, {"D.TXT", 5, kMid}};
-    const struct {
-        ListedFileState file;
-        bool keep;
-    } cases[] = {
-        {{"A.TXT", true, 5, kMid}, false},
-        {{"a.txt", true, 5, kMid}, true},     // a case twin of the entry
-        {{"B.TXT", true, 5, kMid}, true},     // only in a sub-folder of the archive
-        {{"C.TXT", true, 6, kMid}, true},     // grew since
-        {{"D.TXT", true, 5, k2050}, true},    // another time
-        {{"D.TXT", false, 0, 0}, true},       // gone
-        {{"E.TXT", true, 5, kMid}, true},     // never reached the archive
-    };
-    QList<ListedFileState> files;
-    for (const auto &c : cases)
-        files << c.file;
-    const QList<bool> keeps = ConsolidationKeeps(files, stored);
-    ASSERT_EQ(keeps.size(), files.size());
-    for (qsizetype i = 0; i < keeps.size(); ++i)
-        EXPECT_EQ(keeps[i], cases[i].keep) << i;
-}
-
 TEST_F(FolderTreeCommands, StopDuringCompressionConsolidatesNothing)
 {
     makeFile("C:\\S\\F.TXT", {.content = "f"});

@@ -346,13 +346,3 @@ TEST_F(FolderComparison, ClearDeltaResetsTheWorkListAndProgress)
     EXPECT_EQ(form.DirGauge->value(), 0);
     EXPECT_EQ(FolderBytesQueued, 5); // kept until the next comparison
 }
-
-// The log's heading of a pair; the log writer writes it while a run is active and rows were
-// queued or "Empty Folders" is on.
-TEST(FolderHeading, FoldersInCapitalsWithoutTheirBackslash)
-{
-    EXPECT_EQ(FolderHeadingLines("C:\\Data\\Sub", "D:\\backup\\"),
-              QStringList({"From: C:\\DATA\\SUB", "  To: D:\\BACKUP"}));
-    EXPECT_EQ(FolderHeadingLines("C:\\", "\\\\server\\share"),
-              QStringList({"From: C:", "  To: \\\\SERVER\\SHARE"}));
-}

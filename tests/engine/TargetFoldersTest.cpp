@@ -149,20 +149,3 @@ TEST_F(TargetFolders, SubFoldersAreLoggedAsCreatedInAPreSyncReportToo)
     EXPECT_EQ(GotoTargetSubFolder("D:\\BACKUP"), "D:\\BACKUP\\DOCS");
     EXPECT_EQ(logBody(), QStringList{"Creating Folder: D:\\BACKUP\\DOCS"});
 }
-
-TEST(TargetFolderPaths, FolderToCreate)
-{
-    const struct
-    {
-        QString path;
-        QString folder;
-    } cases[] = {
-        {"C:\\\\DATA", "C:\\DATA"},
-        {"C:\\\\DATA\\\\SUB", "C:\\DATA\\\\SUB"},
-        {"C:\\DATA\\", "C:\\DATA"},
-        {"C:\\", "C:\\"},
-        {"\\\\SERVER\\SHARE\\DIR", "\\\\SERVER\\SHARE\\DIR"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FolderToCreate(c.path), c.folder) << c.path.toStdString();
-}

@@ -154,11 +154,3 @@ TEST_F(AppArguments, MinimizedRunShowsDoneInTheTitle)
     EXPECT_TRUE(exists("D:\\DST\\A.TXT"));
     EXPECT_EQ(EndedWithCode(), kExitCompleted);
 }
-
-TEST(MapMachinePath, ReadsTheMachinesSharesOnTheListsDrive)
-{
-    EXPECT_EQ(MapMachinePath("\\FILER\\SHARE\\DIR", "FILER", 'N'), "N:\\SHARE\\DIR");
-    EXPECT_EQ(MapMachinePath("\\\\FILER\\SHARE\\DIR", "FILER", 'N'), "\\\\FILER\\SHARE\\DIR");
-    EXPECT_EQ(MapMachinePath("\\filer\\SHARE\\DIR", "FILER", 'N'), "\\filer\\SHARE\\DIR");
-    EXPECT_EQ(MapMachinePath("\\FILER\\SHARE", "", 'N'), "\\FILER\\SHARE");
-}

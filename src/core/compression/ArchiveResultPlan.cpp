@@ -70,3 +70,23 @@ ArchiveResultPlan PlanArchiveResult(int code, const QString &operation,
                                  + QString::number(code) + QLatin1Char('.'));
     }
 }
+
+QString RepairLossText(const QString &archive, const QStringList &lost, const QString &kept)
+{
+    QStringList named;
+    bool unknown = false;
+    for (const QString &name : lost) {
+        if (name == QLatin1String("?"))
+            unknown = true;
+        else
+            named.append(name);
+    }
+    QString text = QStringLiteral("Compressed file: ") + archive
+                   + QStringLiteral(" was repaired, but not every file could be saved.");
+    if (!named.isEmpty())
+        text += QStringLiteral(" Lost: ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (unknown)
+        text += QStringLiteral(" Files after the damaged part could not be named.");
+    text += QStringLiteral(" The damaged original is kept as ") + kept + QLatin1Char('.');
+    return text;
+}

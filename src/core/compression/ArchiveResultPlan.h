@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What an archive operation's result code means to its caller.
@@ -22,3 +23,7 @@ struct ArchiveResultPlan
 // "reading archive contents", "Deleting"); zipFileName is the archive the code is about.
 ArchiveResultPlan PlanArchiveResult(int code, const QString &operation,
                                     const QString &zipFileName);
+
+// The message of a repair that left entries out (lost: names as the kit gives them, "?" for
+// entries it could not name), naming the file that keeps the damaged original.
+QString RepairLossText(const QString &archive, const QStringList &lost, const QString &kept);

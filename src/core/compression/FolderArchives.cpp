@@ -2,6 +2,8 @@
 
 #include "core/engine/PathRoutines.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,4 +58,25 @@ std::optional<int> FolderGaugePercent(qint64 done, qint64 queued)
     // lrint rounds halves to even in the default rounding mode.
     const long percent = std::lrint(double(done) * 100.0 / double(queued));
     return int(std::clamp<long>(percent, 0, 100));
+}
+
+QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
+                               const QList<ZipKit::StoredEntry> &entries)
+{
+    QHash<QString, const ZipKit::StoredEntry *> byName;
+    for (const ZipKit::StoredEntry &entry : entries) {
+        // A name with a folder is no entry of this folder's own files.
+        if (!entry.name.contains(QLatin1Char('/')) && !entry.name.contains(QLatin1Char('\\')))
+            byName.insert(entry.name, &entry);
+    }
+    QList<bool> keeps;
+    keeps.reserve(files.size());
+    for (const ListedFileState &file : files) {
+        const auto found = byName.constFind(file.name);
+        const bool held = file.exists && found != byName.constEnd()
+                          && found.value()->size == file.size
+                          && found.value()->dosDateTime == file.dosDateTime;
+        keeps.append(!held);
+    }
+    return keeps;
 }

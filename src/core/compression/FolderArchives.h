@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/zipkit/ZipKit.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
 
-// The naming rule of folder archives and the attributes their entries show; no window here.
+// The naming rule of folder archives, the attributes their entries show and which files a
+// consolidation keeps; no window here.
 
 // The extension of every folder archive, with its leading "."; ".ZIP" until a setting says
 // otherwise. Read each time a name is built, so a change applies to the next name.
@@ -27,3 +31,17 @@ int ArchiveAttrToFileAttr(int attr);
 // The folder gauge's percent: done of queued, rounded to the nearest, halves to even, kept
 // within 0 to 100. None when queued is not above 0: the gauge then stays as it is.
 std::optional<int> FolderGaugePercent(qint64 done, qint64 queued);
+
+// A listed file as it is on disk now, named exactly.
+struct ListedFileState
+{
+    QString name;
+    bool exists = false;
+    qint64 size = 0;
+    qint32 dosDateTime = 0;
+};
+
+// Per file: true when it must stay, because the archive holds no entry of exactly its name
+// (letter case counting) with its size and DOS time.
+QList<bool> ConsolidationKeeps(const QList<ListedFileState> &files,
+                               const QList<ZipKit::StoredEntry> &entries);

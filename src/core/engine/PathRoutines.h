@@ -20,6 +20,9 @@ QString ExtractParentFolder(const QString &path);
 // The path up to and including its last backslash; "X:" for a drive-relative "X:NAME". A colon
 // below the root is part of a name, never a drive.
 QString FolderPartOf(const QString &path);
+// The folder a creation works on: one backslash of a doubled pair after the drive's colon
+// removed, and a trailing backslash dropped (a drive root keeps its own).
+QString FolderToCreate(const QString &path);
 QString ExtractUncRoot(const QString &path);
 QString LastPathComponent(const QString &path);
 QString RemoveSpaces(const QString &text);

@@ -96,3 +96,10 @@ bool IsBatchListParameter(const QString &parameter)
 {
     return parameter.contains(QLatin1String(".SNC"), Qt::CaseInsensitive);
 }
+
+QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive)
+{
+    if (machineName.isEmpty() || path.indexOf(machineName) != 1)
+        return path;
+    return QString(listDrive) + QLatin1Char(':') + path.mid(1 + machineName.size());
+}

@@ -31,3 +31,7 @@ StartDelay ParseStartDelay(const QString &argument);
 
 // A first parameter naming a batch list file.
 bool IsBatchListParameter(const QString &parameter);
+
+// A folder parameter on the configured network machine read on a folder list's drive:
+// \NAME\SHARE\DIR as X:\SHARE\DIR.
+QString MapMachinePath(const QString &path, const QString &machineName, QChar listDrive);

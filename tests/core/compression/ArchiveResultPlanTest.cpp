@@ -1,4 +1,4 @@
-// The outcome and message of every result code.
+// The outcome and message of every result code, and the message of a repair with losses.
 #include "support/ArchiveResultCodes.h"
 #include "support/QtPrinters.h"
 
@@ -17,4 +17,15 @@ TEST(ArchiveResultPlan, EveryCodeHasItsOutcomeAndMessage)
         EXPECT_EQ(plan.message, row.message);
         EXPECT_EQ(plan.quiet, row.quiet);
     }
+}
+
+TEST(RepairLossText, NamesTheLostAndTheKept)
+{
+    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"x.txt", "y.txt"}, "C:\\A\\A.DAMAGED.ZIP"),
+              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
+              " Lost: x.txt, y.txt. The damaged original is kept as C:\\A\\A.DAMAGED.ZIP.");
+    EXPECT_EQ(RepairLossText("C:\\A\\A.ZIP", {"?"}, "C:\\A\\A.DAMAGED2.ZIP"),
+              "Compressed file: C:\\A\\A.ZIP was repaired, but not every file could be saved."
+              " Files after the damaged part could not be named. The damaged original is kept"
+              " as C:\\A\\A.DAMAGED2.ZIP.");
 }

@@ -1,7 +1,10 @@
-// The folder-archive naming rule, the extension setting and the attributes entries keep.
+// The folder-archive naming rule, the extension setting, the attributes entries keep and
+// which files a consolidation keeps.
 #include "core/compression/FolderArchives.h"
-#include "core/compression/FolderArchives.h"
+#include "platform/dosfs/DosTime.h"
 #include "support/QtPrinters.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +89,36 @@ TEST(FolderGaugePercent, RoundsHalvesToEvenAndStaysWithinTheGauge)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FolderGaugePercent(c.done, c.queued), c.percent) << c.done << " of " << c.queued;
+}
+
+namespace {
+
+const qint32 kMid = DosFs::dateTimeToDos(QDateTime(QDate(2020, 3, 4), QTime(5, 6, 8)));
+const qint32 k2050 = DosFs::dateTimeToDos(QDateTime(QDate(2050, 7, 8), QTime(9, 10, 12)));
+
+} // namespace
+
+TEST(ConsolidationKeeps, OnlyAnEntryOfExactlyTheNameSizeAndTimeLetsAFileGo)
+{
+    const QList<ZipKit::StoredEntry> stored = {
+        {"A.TXT", 5, kMid}, {"SUB/B.TXT", 5, kMid}, {"C.TXT", 5, kMid}, {"D.TXT", 5, kMid}};
+    const struct {
+        ListedFileState file;
+        bool keep;
+    } cases[] = {
+        {{"A.TXT", true, 5, kMid}, false},
+        {{"a.txt", true, 5, kMid}, true},     // a case twin of the entry
+        {{"B.TXT", true, 5, kMid}, true},     // only in a sub-folder of the archive
+        {{"C.TXT", true, 6, kMid}, true},     // grew since
+        {{"D.TXT", true, 5, k2050}, true},    // another time
+        {{"D.TXT", false, 0, 0}, true},       // gone
+        {{"E.TXT", true, 5, kMid}, true},     // never reached the archive
+    };
+    QList<ListedFileState> files;
+    for (const auto &c : cases)
+        files << c.file;
+    const QList<bool> keeps = ConsolidationKeeps(files, stored);
+    ASSERT_EQ(keeps.size(), files.size());
+    for (qsizetype i = 0; i < keeps.size(); ++i)
+        EXPECT_EQ(keeps[i], cases[i].keep) << i;
 }

@@ -124,3 +124,20 @@ TEST(FileData, KeepsLongNamesAndPathsWhole)
     EXPECT_EQ(data.Size, 5000000000LL);
     EXPECT_EQ(data.PackedSize, -1);
 }
+
+TEST(TargetFolderPaths, FolderToCreate)
+{
+    const struct
+    {
+        QString path;
+        QString folder;
+    } cases[] = {
+        {"C:\\\\DATA", "C:\\DATA"},
+        {"C:\\\\DATA\\\\SUB", "C:\\DATA\\\\SUB"},
+        {"C:\\DATA\\", "C:\\DATA"},
+        {"C:\\", "C:\\"},
+        {"\\\\SERVER\\SHARE\\DIR", "\\\\SERVER\\SHARE\\DIR"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FolderToCreate(c.path), c.folder) << c.path.toStdString();
+}

@@ -86,3 +86,11 @@ TEST(CommandLine, BatchListFiles)
     EXPECT_TRUE(IsBatchListParameter("X.SNCOLD"));
     EXPECT_FALSE(IsBatchListParameter("C:\\SRC"));
 }
+
+TEST(MapMachinePath, ReadsTheMachinesSharesOnTheListsDrive)
+{
+    EXPECT_EQ(MapMachinePath("\\FILER\\SHARE\\DIR", "FILER", 'N'), "N:\\SHARE\\DIR");
+    EXPECT_EQ(MapMachinePath("\\\\FILER\\SHARE\\DIR", "FILER", 'N'), "\\\\FILER\\SHARE\\DIR");
+    EXPECT_EQ(MapMachinePath("\\filer\\SHARE\\DIR", "FILER", 'N'), "\\filer\\SHARE\\DIR");
+    EXPECT_EQ(MapMachinePath("\\FILER\\SHARE", "", 'N'), "\\FILER\\SHARE");
+}

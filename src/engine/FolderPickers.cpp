@@ -178,8 +178,11 @@ void TMainSyncForm::connectFolderPickers()
 void TMainSyncForm::DirectoryListBox1Change(QObject *sender)
 {
     auto *list = static_cast<TDirectoryListBox *>(sender);
-    // The run and the other operations move the lists themselves and list them at their end.
-    if (PanesMayBeListed()) {
+    // The run and the other operations move the lists themselves and list them at their end;
+    // a minimized window's panes are listed when it comes back.
+    if (PanesMayBeListed() && isMinimized()) {
+        m_panesStale = true;
+    } else if (PanesMayBeListed()) {
         StatusMsg(QStringLiteral("Working....."));
         if (StopLevel == slNone)
             SetCursor(crHourGlass);

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 TMainSyncForm *MainSyncForm = nullptr;
 
@@ -40,6 +41,10 @@ TMainSyncForm::TMainSyncForm(QWidget *parent) : QMainWindow(parent)
     ZipControl = new ZipKit(this);
     Timer2 = new QTimer(this);
     ApplicationObject::setMainWindow(this);
+    // A run that stays minimized never shows its window: nothing is painted, and the folder
+    // lists are read when the window comes back, not at start-up.
+    if (StartsMinimized())
+        setWindowState(windowState() | Qt::WindowMinimized);
     bindFolderPickers();
     copyHintsToStatusTips();
     connectHandlers();
@@ -314,6 +319,8 @@ void TMainSyncForm::FormRestored()
     centralWidget()->setUpdatesEnabled(true);
     for (TDirectoryListBox *list : findChildren<TDirectoryListBox *>())
         list->refreshIfStale();
+    if (std::exchange(m_panesStale, false) && PanesMayBeListed())
+        RefreshFileListings();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setWindowTitle(kMainWindowCaption);
     ApplicationObject::setTitle(kMainWindowCaption);

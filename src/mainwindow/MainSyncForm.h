@@ -277,6 +277,8 @@ private:
     bool m_hintHooked = false;
     bool m_toolTipsEnabled = false;
     bool m_wasMinimized = false;
+    // The panes were not listed for a move made while the window was minimized.
+    bool m_panesStale = false;
     int m_shownTopTab = -1;
 };
 

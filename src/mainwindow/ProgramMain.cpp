@@ -2,11 +2,14 @@
 
 #include "compression/PassWordCheckForm.h"
 #include "compression/PasswordFile.h"
+#include "core/mainwindow/CommandLine.h"
 #include "core/mainwindow/ProgramExit.h"
 #include "engine/FileDelTimer.h"
 #include "engine/ReplicateForm.h"
+#include "mainwindow/AppArguments.h"
 #include "mainwindow/DelayTimer.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/StartupState.h"
 #include "mainwindow/TerminationSignals.h"
 #include "platform/dosfs/LocaleFormats.h"
 #include "platform/ui/ApplicationObject.h"
@@ -51,6 +54,7 @@ int ProgramMain(int argc, char **argv)
     ApplicationObject::setTitle(QStringLiteral("Koravine 3.4 for WIN 3.1"));
     ApplicationObject::setHelpFile(QStringLiteral("KVHELP16.HLP"));
 
+    SetStartsMinimized(StartsMinimizedRun(ProgramParameters()));
     CreateProgramWindows();
     QCoreApplication::processEvents();
     MainSyncForm->show();

@@ -9,6 +9,22 @@ qint16 CompactHeight = 0;
 qint16 ExpandedHeight = 0;
 bool AppMinimized = false;
 
+namespace {
+
+bool g_startsMinimized = false;
+
+} // namespace
+
+bool StartsMinimized()
+{
+    return g_startsMinimized;
+}
+
+void SetStartsMinimized(bool minimized)
+{
+    g_startsMinimized = minimized;
+}
+
 const QString kMainWindowCaption = QStringLiteral("Koravine Version 3.4 for Win3.x");
 
 int SettingsLoading()

@@ -12,6 +12,9 @@ extern qint16 FormWidth;
 extern qint16 CompactHeight;
 extern qint16 ExpandedHeight;
 extern bool AppMinimized;
+// Set before the windows are made when the command line asks for a run that stays minimized.
+bool StartsMinimized();
+void SetStartsMinimized(bool minimized);
 
 extern const QString kMainWindowCaption;
 

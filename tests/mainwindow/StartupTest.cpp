@@ -113,3 +113,32 @@ TEST(Startup, FolderListsOpenOnTheCurrentFolder)
     }
     MainSyncForm = started;
 }
+
+// A minimized window lists neither its folder lists nor its panes; both are read when it
+// comes back, so a run that stays minimized lists nothing before its first pair.
+TEST(Startup, AMinimizedWindowListsItsFoldersWhenItComesBack)
+{
+    AppWindows app;
+    const QString data = app.drives().root('C') + QStringLiteral("/DATA");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/SUB")));
+    QFile file(data + QStringLiteral("/A.TXT"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    TMainSyncForm *form = MainSyncForm;
+    form->show();
+    form->setWindowState(form->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(form->isMinimized());
+    // The lists keep showing what they showed before.
+    const int folderRows = form->DirectoryListBox1->model()->rowCount();
+    const int paneRows = form->SourceFileList->model()->rowCount();
+    ASSERT_TRUE(form->DirectoryListBox1->setDirectory("C:\\DATA"));
+    EXPECT_EQ(form->SyncSource->text(), "C:\\DATA");
+    EXPECT_EQ(form->DirectoryListBox1->model()->rowCount(), folderRows);
+    EXPECT_EQ(form->SourceFileList->model()->rowCount(), paneRows);
+
+    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    ASSERT_FALSE(form->isMinimized());
+    EXPECT_EQ(form->DirectoryListBox1->model()->rowCount(), 3); // C:\, DATA, SUB
+    EXPECT_EQ(form->SourceFileList->model()->rowCount(), 1);
+}

@@ -77,6 +77,13 @@ QString DelayArgument(const QStringList &parameters)
     return index > 0 ? parameters[index].left(5) : QStringLiteral("_");
 }
 
+bool StartsMinimizedRun(const QStringList &parameters)
+{
+    return FindParamIndex(parameters, QStringLiteral("AUTORUN")) > 0
+           && FindParamIndex(parameters, QStringLiteral("MIN")) > 0
+           && !ParseStartDelay(DelayArgument(parameters)).countdown;
+}
+
 StartDelay ParseStartDelay(const QString &argument)
 {
     StartDelay delay;

@@ -29,6 +29,10 @@ struct StartDelay
 // What a countdown argument asks for.
 StartDelay ParseStartDelay(const QString &argument);
 
+// An unattended run that stays minimized from its start: AUTORUN and MIN without a countdown
+// (the countdown's window shows the main window beside it).
+bool StartsMinimizedRun(const QStringList &parameters);
+
 // A first parameter naming a batch list file.
 bool IsBatchListParameter(const QString &parameter);
 

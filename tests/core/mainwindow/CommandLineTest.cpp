@@ -79,6 +79,26 @@ TEST(CommandLine, CountdownArgument)
     }
 }
 
+TEST(CommandLine, RunsThatStayMinimizedFromTheStart)
+{
+    const struct {
+        QStringList words;
+        bool minimized;
+    } cases[] = {
+        {{"C:\\S", "D:\\T", "AUTORUN", "MIN"}, true},
+        {{"C:\\S", "D:\\T", "-a", "-m"}, true},
+        {{"RUN.KVB", "M", "A"}, true},
+        {{"C:\\S", "D:\\T", "AUTORUN"}, false},
+        {{"C:\\S", "D:\\T", "MIN"}, false},
+        // The countdown's window comes up beside the main window.
+        {{"C:\\S", "D:\\T", "AUTORUN", "MIN", "D10"}, false},
+        {{"C:\\S", "D:\\T", "AUTORUN", "MIN", "D0"}, false},
+        {{}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StartsMinimizedRun(line(c.words)), c.minimized) << c.words.join(' ').toStdString();
+}
+
 TEST(CommandLine, BatchListFiles)
 {
     EXPECT_TRUE(IsBatchListParameter("MYBATCH.SNC"));

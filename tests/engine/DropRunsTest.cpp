@@ -47,27 +47,13 @@ protected:
         makeFolder("D:\\DST");
     }
 
-    void show(const QString &source = "C:\\SRC", const QString &target = "D:\\DST")
-    {
-        ASSERT_TRUE(form->DirectoryListBox1->setDirectory(source));
-        ASSERT_TRUE(form->DirectoryListBox2->setDirectory(target));
-        ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox1));
-        ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox2));
-    }
-
-    int line(TFileListBox *pane, const QString &name)
-    {
-        EXPECT_EQ(PaneNames(pane).count(name), 1) << name.toStdString();
-        return pane->findName(name);
-    }
-
     void select(const QStringList &names, const QString &focus)
     {
         form->SourceFileList->clearSelection();
-        form->SourceFileList->setCurrentRow(line(form->SourceFileList, focus),
+        form->SourceFileList->setCurrentRow(PaneLine(form->SourceFileList, focus),
                                             QItemSelectionModel::NoUpdate);
         for (const QString &name : names)
-            form->SourceFileList->setRowSelected(line(form->SourceFileList, name), true);
+            form->SourceFileList->setRowSelected(PaneLine(form->SourceFileList, name), true);
     }
 
     void makeArchive(const QString &folder, const QString &archive, const QString &member)
@@ -82,8 +68,7 @@ protected:
 
     QByteArray bytes(const QString &dosPath)
     {
-        QFile file(app.drives().hostPath(dosPath));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        return readHostFile(app.drives().hostPath(dosPath));
     }
 
     AppWindows app;
@@ -95,7 +80,7 @@ protected:
 TEST_F(Drop, RefusalsChangeNothing)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "a", .time = kNew});
-    show();
+    ShowPanes();
     select({"A.TXT"}, "A.TXT");
 
     // A run or a long operation under way: not even a message.
@@ -160,7 +145,7 @@ TEST_F(Drop, EachActionAnsweredNoPutsTheOptionsBack)
         form->TargetViewCompressed->setChecked(false);
         form->UseCompression->setChecked(c.compression);
         form->CompressExpand->setItemIndex(c.mode);
-        show();
+        ShowPanes();
         if (c.sourceArchive)
             form->SourceViewCompressed->setChecked(true);
         if (c.targetArchive)
@@ -205,7 +190,7 @@ TEST_F(Drop, FilesDroppedAreTheSelectedOnesAndTheLogCountsTheDropAlone)
     makeFile("C:\\SRC\\c.txt", {.content = "new c", .time = kNew});
     makeFile("D:\\DST\\b.txt", {.content = "old b", .time = kOld});
     makeFile("D:\\DST\\c.txt", {.content = "newer c", .time = kNewer});
-    show();
+    ShowPanes();
     // What the last run left must not show in the drop's block.
     form->TotFilesAdded->setText("7");
     form->TotFilesUpdated->setText("5");
@@ -240,7 +225,7 @@ TEST_F(Drop, OneSelectedFileIsTheOneNamed)
 {
     makeFile("C:\\SRC\\REPORT.TXT", {.content = "r", .time = kNew});
     makeFile("C:\\SRC\\BUDGET.XLS", {.content = "b", .time = kNew});
-    show();
+    ShowPanes();
     select({"BUDGET.XLS"}, "REPORT.TXT");
     app.dialogs().expectMessage(DialogService::idYes,
                                 "Are you sure you want to Synchronize Source file: BUDGET.XLS?");
@@ -254,7 +239,7 @@ TEST_F(Drop, AFolderDropRunsTheConfirmedFolderOrNothing)
     makeFile("C:\\SRC\\SUB\\S.TXT", {.content = "s", .time = kNew});
     makeFile("C:\\SRC\\T.TXT", {.content = "t", .time = kNew});
     form->CreateSubFolder->setChecked(false);
-    show();
+    ShowPanes();
     auto highlight = [&](const QString &path) {
         TDirectoryListBox *list = form->DirectoryListBox1;
         for (int row = 0; row < list->count(); ++row) {
@@ -285,7 +270,7 @@ TEST_F(Drop, AFolderDropRunsTheConfirmedFolderOrNothing)
 
     // A folder that is there runs as an ordinary run.
     makeFile("C:\\SRC\\SUB\\S.TXT", {.content = "s", .time = kNew});
-    show();
+    ShowPanes();
     ASSERT_TRUE(highlight("C:\\SRC\\SUB"));
     app.dialogs().expectMessage(DialogService::idYes,
                                 "Are you sure you want to Synchronize folder C:\\SRC\\SUB To D:\\DST?");
@@ -298,7 +283,7 @@ TEST_F(Drop, AFolderDropRunsTheConfirmedFolderOrNothing)
 TEST_F(Drop, AnErrorInsideTheDropIsReportedAndTheFrameEnds)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "a", .time = kNew});
-    show();
+    ShowPanes();
     select({"A.TXT"}, "A.TXT");
     form->UseCompression->setChecked(false);
     ScopedHook faults(FileCopyFaults::install, {.access = [](const QString &, int) -> int {
@@ -325,7 +310,7 @@ TEST_F(Drop, AnErrorInsideTheDropIsReportedAndTheFrameEnds)
 TEST_F(Drop, DragsFromOutsideTheProgramAreRefused)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "a", .time = kNew});
-    show();
+    ShowPanes();
     QMimeData outside;
     outside.setUrls({QUrl::fromLocalFile(app.drives().hostPath("C:\\SRC\\A.TXT"))});
     QWidget *viewport = form->TargetFileList->viewport();
@@ -360,7 +345,7 @@ TEST_F(Drop, ExpandingADroppedEntryTakesThatEntryAlone)
     zip.setWorkingDirectory(app.drives().hostPath("C:\\SRC"));
     zip.start("zip", {"-q", "-m", "SRC.ZIP", "data?.csv", "data1.csv", "a.txt"});
     ASSERT_TRUE(zip.waitForFinished());
-    show();
+    ShowPanes();
     form->SourceViewCompressed->setChecked(true);
     select({"data?.csv", "a.txt"}, "a.txt");
     app.dialogs().expectMessage(DialogService::idYes, "EXPAND the 2 selected Source files?");

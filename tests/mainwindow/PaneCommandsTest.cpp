@@ -45,37 +45,17 @@ protected:
         makeFolder("D:\\DST");
     }
 
-    void show(const QString &source = "C:\\SRC", const QString &target = "D:\\DST")
-    {
-        ASSERT_TRUE(form->DirectoryListBox1->setDirectory(source));
-        ASSERT_TRUE(form->DirectoryListBox2->setDirectory(target));
-        ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox1));
-        ASSERT_TRUE(form->BuildFileListing(form->DirectoryListBox2));
-    }
-
-    int line(TFileListBox *pane, const QString &name)
-    {
-        EXPECT_EQ(PaneNames(pane).count(name), 1) << name.toStdString();
-        return pane->findName(name);
-    }
-
     void select(TFileListBox *pane, const QStringList &names, const QString &focus)
     {
         pane->clearSelection();
-        pane->setCurrentRow(focus.isEmpty() ? -1 : line(pane, focus),
+        pane->setCurrentRow(focus.isEmpty() ? -1 : PaneLine(pane, focus),
                             QItemSelectionModel::NoUpdate);
         for (const QString &name : names)
-            pane->setRowSelected(line(pane, name), true);
+            pane->setRowSelected(PaneLine(pane, name), true);
     }
 
     QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
     bool exists(const QString &dosPath) { return QFileInfo::exists(host(dosPath)); }
-
-    QByteArray bytes(const QString &hostPath)
-    {
-        QFile file(hostPath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
 
     QStringList pageLines(int page)
     {
@@ -142,7 +122,7 @@ TEST_F(PaneCommands, FilePopUpCaptions)
     makeFile("C:\\SRC\\SETUP.BAT");
     makeFile("C:\\SRC\\NOTES.BAT.TXT");
     makeFile("C:\\SRC\\R&D.TXT");
-    show();
+    ShowPanes();
     TFileListBox *pane = form->SourceFileList;
     struct Case
     {
@@ -215,7 +195,7 @@ TEST_F(PaneCommands, DeleteAsksAboutAndDeletesTheSelection)
         makeFile("C:\\SRC\\REPORT.TXT", {.time = kOld, .attr = DosFs::faArchive | DosFs::faReadOnly});
         makeFile("C:\\SRC\\BUDGET.XLS", {.time = kOld});
         makeFile("C:\\SRC\\notes.txt", {.time = kOld});
-        show();
+        ShowPanes();
         select(form->SourceFileList, c.selected, c.current);
         if (!c.question.isEmpty())
             app.dialogs().expectMessage(DialogService::idYes, c.question);
@@ -247,17 +227,17 @@ TEST_F(PaneCommands, DeleteRemovesTheNameAndNothingBehindIt)
               0);
     makeFile("C:\\SRC\\a.txt", {.content = "lower"});
     makeFile("C:\\SRC\\A.TXT", {.content = "upper"});
-    show();
+    ShowPanes();
     select(form->SourceFileList, {"LINK.TXT", "HARD.TXT", "A.TXT"}, "A.TXT");
     app.dialogs().expectMessage(DialogService::idYes, "these 3 files?");
     form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete);
 
     EXPECT_FALSE(QFileInfo(host("C:\\SRC\\LINK.TXT")).isSymLink());
-    EXPECT_EQ(bytes(outside), "secret");
+    EXPECT_EQ(readHostFile(outside), "secret");
     EXPECT_FALSE(exists("C:\\SRC\\HARD.TXT"));
-    EXPECT_EQ(bytes(shared), "shared");
+    EXPECT_EQ(readHostFile(shared), "shared");
     EXPECT_FALSE(exists("C:\\SRC\\A.TXT"));
-    EXPECT_EQ(bytes(host("C:\\SRC\\a.txt")), "lower");
+    EXPECT_EQ(readHostFile(host("C:\\SRC\\a.txt")), "lower");
 }
 
 TEST_F(PaneCommands, AFileThatCannotBeDeletedIsReportedAndKept)
@@ -266,13 +246,13 @@ TEST_F(PaneCommands, AFileThatCannotBeDeletedIsReportedAndKept)
     openDrivesToOthers();
     QFile::setPermissions(host("C:\\SRC\\LOCKED"), QFile::ReadOwner | QFile::ExeOwner
                                                        | QFile::ReadOther | QFile::ExeOther);
-    show("C:\\SRC\\LOCKED");
+    ShowPanes("C:\\SRC\\LOCKED");
     select(form->SourceFileList, {"KEEP.TXT"}, "KEEP.TXT");
     app.dialogs().expectMessage(DialogService::idYes, "File: KEEP.TXT");
     asNobody([&] { form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete); });
     QFile::setPermissions(host("C:\\SRC\\LOCKED"), QFile::permissions(host("C:\\SRC")));
 
-    EXPECT_EQ(bytes(host("C:\\SRC\\LOCKED\\KEEP.TXT")), "keep");
+    EXPECT_EQ(readHostFile(host("C:\\SRC\\LOCKED\\KEEP.TXT")), "keep");
     EXPECT_TRUE(pageLines(rpDeletions).isEmpty());
     EXPECT_TRUE(pageLines(rpMessages).join('\n').contains("Could not Delete File:    C:\\SRC\\LOCKED\\KEEP.TXT"))
         << pageLines(rpMessages).join('\n').toStdString();
@@ -285,19 +265,19 @@ TEST_F(PaneCommands, LongFolderPathsAreNeverCut)
     makeFile("C:\\" + longName + "\\F.TXT", {.content = "meant"});
     // What a folder held in 180 characters would name instead.
     makeFile(cut + "F.TXT", {.content = "other"});
-    show("C:\\" + longName);
+    ShowPanes("C:\\" + longName);
     select(form->SourceFileList, {"F.TXT"}, "F.TXT");
     app.dialogs().expectMessage(DialogService::idYes, "File: F.TXT");
     form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete);
     EXPECT_FALSE(exists("C:\\" + longName + "\\F.TXT"));
-    EXPECT_EQ(bytes(host(cut + "F.TXT")), "other");
+    EXPECT_EQ(readHostFile(host(cut + "F.TXT")), "other");
 
     // Delete Folder held its path in 75 characters.
     const QString folder = "C:\\" + QString(80, 'D');
     const QString sibling = folder.left(75);
     makeFile(folder + "\\IN.TXT");
     makeFile(sibling + "\\KEEP.TXT");
-    show();
+    ShowPanes();
     ASSERT_TRUE(form->DirectoryListBox1->setDirectory("C:\\"));
     ASSERT_TRUE(highlight(form->DirectoryListBox1, folder));
     SetTag(form->DirPopUpMenu1, 1);
@@ -314,7 +294,7 @@ TEST_F(PaneCommands, DeleteFolderRefusesRootsAndSourcesAndNo)
 {
     makeFile("C:\\DATA\\OLD\\X.TXT");
     makeFile("C:\\DATA\\RUN\\SRC\\Y.TXT");
-    show();
+    ShowPanes();
     SetTag(form->DirPopUpMenu1, 1);
 
     // No: nothing goes, the list shows the folder offered.
@@ -360,7 +340,7 @@ TEST_F(PaneCommands, DeleteFolderRefusesRootsAndSourcesAndNo)
 TEST_F(PaneCommands, BatchPageFolderListsPopUp)
 {
     makeFolder("C:\\SRC\\SUB");
-    show();
+    ShowPanes();
     form->TabSet1->setCurrentIndex(2);
     ASSERT_EQ(form->TabSet1->tabText(2), "Build Batch Lists");
     ASSERT_TRUE(form->BatchSDirectoryList->setDirectory("C:\\SRC"));
@@ -386,7 +366,7 @@ TEST_F(PaneCommands, BatchPageFolderListsPopUp)
 TEST_F(PaneCommands, CreateFolderNamesFoldersExactly)
 {
     makeFolder("C:\\SRC\\NEW");
-    show();
+    ShowPanes();
     SetTag(form->DirPopUpMenu1, 1);
     app.dialogs().expectDirectory(host("C:\\SRC\\new"));
     form->CreateDirectory1Click();
@@ -413,7 +393,7 @@ TEST_F(PaneCommands, OpenStartsProgramsAndShowsTheRest)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        show(c.folder);
+        ShowPanes(c.folder);
         select(form->SourceFileList, {c.name}, c.name);
         Shell::Recorder recorder;
         form->FileListKeyUp(form->SourceFileList, Qt::Key_Return);
@@ -424,7 +404,7 @@ TEST_F(PaneCommands, OpenStartsProgramsAndShowsTheRest)
     }
     // Enter with two lines selected opens nothing.
     makeFile("C:\\SRC\\OTHER.TXT");
-    show();
+    ShowPanes();
     select(form->SourceFileList, {"NOTES.BAT.TXT", "OTHER.TXT"}, "OTHER.TXT");
     Shell::Recorder recorder;
     form->FileListKeyUp(form->SourceFileList, Qt::Key_Return);
@@ -434,7 +414,7 @@ TEST_F(PaneCommands, OpenStartsProgramsAndShowsTheRest)
 TEST_F(PaneCommands, DetailsOfAFile)
 {
     makeFile("C:\\SRC\\REPORT.TXT", {.size = 2048, .time = kOld});
-    show();
+    ShowPanes();
     select(form->SourceFileList, {"REPORT.TXT"}, "REPORT.TXT");
     SetTag(form->FilePopUpMenu1, 1);
     app.dialogs().expectMessage(DialogService::idOk, "Name: \tREPORT.TXT");
@@ -453,7 +433,7 @@ TEST_F(PaneCommands, ArchiveViewOpenUsesOnlyWhatWasExtracted)
 {
     makeFile("C:\\SRC\\INSIDE.TXT", {.content = "inside"});
     zipInto("C:\\SRC", "SRC.ZIP", {"INSIDE.TXT"});
-    show();
+    ShowPanes();
     form->SourceViewCompressed->setChecked(true);
     ASSERT_TRUE(ArchiveView(form->SourceFileList));
     ASSERT_EQ(form->SourceFileList->count(), 1);
@@ -464,7 +444,7 @@ TEST_F(PaneCommands, ArchiveViewOpenUsesOnlyWhatWasExtracted)
         form->OpenFile1Click(form->SourceFileList);
         ASSERT_EQ(recorder.requests().size(), 1);
         EXPECT_EQ(recorder.requests()[0].action, Shell::Action::OpenTextFile);
-        EXPECT_EQ(bytes(recorder.requests()[0].hostPath), "inside");
+        EXPECT_EQ(readHostFile(recorder.requests()[0].hostPath), "inside");
     }
     // The archive lost its entry after the listing; a stale copy in the work folder stays shut.
     makeFile("C:\\SRC\\OTHER.TXT", {.content = "other"});
@@ -482,7 +462,7 @@ TEST_F(PaneCommands, ArchiveViewDeletionOfEveryEntryRemovesTheArchive)
     makeFile("C:\\SRC\\ONE.TXT", {.content = "1"});
     makeFile("C:\\SRC\\TWO.TXT", {.content = "2"});
     zipInto("C:\\SRC", "SRC.ZIP", {"ONE.TXT", "TWO.TXT"});
-    show();
+    ShowPanes();
     form->SourceViewCompressed->setChecked(true);
     ASSERT_EQ(form->SourceFileList->count(), 2);
 
@@ -523,7 +503,7 @@ TEST_F(PaneCommands, ArchiveViewDeletionTakesExactlyTheSelectedEntries)
     for (const QString name : {"a.txt", "A.TXT", "data?.csv", "data1.csv", "data2.csv"})
         makeFile("C:\\SRC\\" + name, {.content = name.toUtf8()});
     zipInto("C:\\SRC", "SRC.ZIP", {"a.txt", "A.TXT", "data?.csv", "data1.csv", "data2.csv"});
-    show();
+    ShowPanes();
     form->SourceViewCompressed->setChecked(true);
     ASSERT_EQ(form->SourceFileList->count(), 5);
     auto entries = [&] {

@@ -92,16 +92,10 @@ DosLocation locateDrivePath(const QString &path)
 // there is exactly one.
 std::optional<QString> uniqueCaseMatch(const QString &hostFolder, const QString &name)
 {
-    const Host::FolderEntries entries = Host::readFolder(hostFolder);
-    std::optional<QString> match;
-    for (const QString &entry : entries.names) {
-        if (!SameDosName(entry, name))
-            continue;
-        if (match)
-            return std::nullopt;
-        match = entry;
-    }
-    return match;
+    const QStringList matches = Host::caseMatches(hostFolder, name);
+    if (matches.size() != 1)
+        return std::nullopt;
+    return matches.first();
 }
 
 QString joinedPath(const DosLocation &location, qsizetype count)
@@ -127,8 +121,17 @@ QString resolve(const QString &dosPath, bool lastNameExact)
     }
 
     QString path = location.hostRoot;
+    qsizetype first = 0;
+    // A name missing from a folder that exists as written: only that name is looked for.
+    if (!lastNameExact && count >= 2) {
+        const QString parent = joinedPath(location, count - 1);
+        if (Host::linkStatus(parent).exists) {
+            path = parent;
+            first = count - 1;
+        }
+    }
     bool missing = false;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = first; i < count; ++i) {
         const QString &name = location.components.at(i);
         const QString exact = Host::joinPath(path, name);
         if (missing || (lastNameExact && i == count - 1) || Host::linkStatus(exact).exists) {

@@ -6,7 +6,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,7 +44,10 @@ QByteArray encodeName(const QString &hostPath)
 
 bool nameRoundTrips(const QByteArray &rawName)
 {
-    return QFile::encodeName(QFile::decodeName(rawName)) == rawName;
+    // Plain ASCII always survives; only other bytes need the test.
+    const bool ascii = std::all_of(rawName.cbegin(), rawName.cend(),
+                                   [](char c) { return uchar(c) < 0x80; });
+    return ascii || QFile::encodeName(QFile::decodeName(rawName)) == rawName;
 }
 
 FileStatus statusOf(const struct stat &st)
@@ -112,6 +117,59 @@ FolderEntries readFolder(const QString &hostFolder)
         return entries;
     }
     return readEntries(dir);
+}
+
+namespace {
+
+char foldedAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+// The bytes of two UTF-8 names that are the same name without regard to ASCII case.
+bool sameAsciiFolded(const char *entry, const QByteArray &name)
+{
+    const qsizetype length = qsizetype(std::strlen(entry));
+    if (length != name.size())
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (foldedAscii(entry[i]) != foldedAscii(name.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList caseMatches(const QString &hostFolder, const QString &name)
+{
+    if (folderReadFault(hostFolder))
+        return {};
+    DIR *dir = ::opendir(encodeName(hostFolder).constData());
+    if (!dir)
+        return {};
+    const QByteArray wanted = encodeName(name);
+    QStringList matches;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            // A folder not read to its end is no folder read, as for readFolder.
+            if (errno)
+                matches.clear();
+            break;
+        }
+        if (!sameAsciiFolded(entry->d_name, wanted))
+            continue;
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == ".." || !nameRoundTrips(raw))
+            continue;
+        matches.append(QFile::decodeName(raw));
+        if (matches.size() == 2)
+            break;
+    }
+    ::closedir(dir);
+    return matches;
 }
 
 OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)

@@ -50,6 +50,10 @@ struct FolderEntries
     int error = 0;
 };
 FolderEntries readFolder(const QString &hostFolder);
+// The entries of a folder whose names equal name without regard to ASCII case, as readFolder
+// would give them, up to two: enough to tell the one match from several. None when the folder
+// cannot be read. Nothing is decoded but what matches.
+QStringList caseMatches(const QString &hostFolder, const QString &name);
 
 // A folder held open while its entries are looked at: each entry's status is read relative to
 // the open folder, so the kernel does not walk the folder's whole path again for every entry.

@@ -26,6 +26,9 @@ TEST_F(DosPathResolution, FindsExistingNamesWithoutRegardToCase)
         {"C:\\DATA\\SUB\\FILE.TXT", m_file},
         {"c:\\data\\sub\\file.txt", m_file},
         {"C:\\Data\\Sub\\File.txt", m_file},
+        // Its folder exists as written; only the name is looked for.
+        {"C:\\Data\\Sub\\FILE.TXT", m_file},
+        {"C:\\Data\\SUB\\file.TXT", m_file},
         {"C:\\DATA\\SUB", folder},
         {"C:\\DATA\\SUB\\", folder},
         {"C:/data/sub/", folder},

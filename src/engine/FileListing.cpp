@@ -147,6 +147,7 @@ private:
     void notePassedOver(const QStringList &names);
     std::optional<qint32> checkedStamp(const TSearchRec &entry) const;
     void finish(bool sizesFromDisk = true);
+    void showFileCount();
 
     TMainSyncForm &m_form;
     const TListSide m_side;
@@ -156,6 +157,7 @@ private:
     std::optional<EntryRules> m_rules;
     std::optional<QString> m_previousName;
     qint64 m_byteTotal = 0;
+    qint64 m_uncounted = 0; // source files listed that the run's file count does not show yet
 };
 
 FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
@@ -280,8 +282,10 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
     if (m_side == lsSource)
         g_sourceNames.insert(entry.Name);
     if (m_side == lsSource && RunActive) {
-        QLabel *count = m_form.TotalFileCount;
-        count->setText(QString::number(count->text().toLongLong() + 1));
+        ++m_uncounted;
+        // Shown when the window may be drawn next, and at the end of the listing.
+        if (StopPollDrainsNext())
+            showFileCount();
     }
     const QString fullName = m_folder + entry.Name;
     if (m_side == lsTarget && RunActive && m_form.UseCompression->isChecked()
@@ -340,8 +344,18 @@ std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
     return entry.Time;
 }
 
+void FolderListing::showFileCount()
+{
+    if (m_uncounted == 0)
+        return;
+    QLabel *count = m_form.TotalFileCount;
+    count->setText(QString::number(count->text().toLongLong() + m_uncounted));
+    m_uncounted = 0;
+}
+
 void FolderListing::finish(bool sizesFromDisk)
 {
+    showFileCount();
     const bool source = m_side == lsSource;
     (source ? m_form.SourcePath : m_form.TargetPath)
         ->setText((source ? m_form.SyncSource : m_form.SyncTarget)->text());

@@ -33,7 +33,8 @@ CopyBlock failed(CopyBlock::End end, int error)
 } // namespace
 
 BlockCopier::BlockCopier(int sourceFd, int targetFd, qint64 expectedSize)
-    : m_source(sourceFd), m_target(targetFd), m_inKernel(expectedSize >= kernelCopyFrom)
+    : m_source(sourceFd), m_target(targetFd), m_expected(expectedSize),
+      m_inKernel(expectedSize >= kernelCopyFrom)
 {
 }
 
@@ -46,7 +47,7 @@ CopyBlock BlockCopier::copy(qint64 length, qint64 copied)
         return failed(CopyBlock::ReadError, error);
     if (const int error = faults.write ? faults.write(copied) : 0)
         return failed(isTargetFull(error) ? CopyBlock::TargetFull : CopyBlock::WriteError, error);
-    return m_inKernel && !faults.bufferOnly ? kernelCopy(length) : bufferCopy(length);
+    return m_inKernel && !faults.bufferOnly ? kernelCopy(length) : bufferCopy(length, copied);
 }
 
 CopyBlock BlockCopier::kernelCopy(qint64 length)
@@ -74,7 +75,7 @@ CopyBlock BlockCopier::kernelCopy(qint64 length)
         if (n < 0 && !kernelCopyUnsupported(errno) && errno != EIO)
             return failed(CopyBlock::ReadError, errno);
         m_inKernel = false;
-        return bufferCopy(length);
+        return bufferCopy(length, -1);
     }
 }
 
@@ -101,7 +102,7 @@ static char *copyBuffer()
     return buffer.get();
 }
 
-CopyBlock BlockCopier::bufferCopy(qint64 length)
+CopyBlock BlockCopier::bufferCopy(qint64 length, qint64 copied)
 {
     char *const buffer = copyBuffer();
     const size_t wanted = size_t(std::min(length, bufferSize));
@@ -132,6 +133,10 @@ CopyBlock BlockCopier::bufferCopy(qint64 length)
         }
         block.bytes += put;
     }
+    // A short read that brings the file to its listed size is its end: a file that grows
+    // after it fails the size check after the copy as it would fail at a further read.
+    if (copied >= 0 && size_t(got) < wanted && copied + got == m_expected)
+        block.end = CopyBlock::EndOfFile;
     return block;
 }
 

@@ -39,11 +39,13 @@ public:
 
 private:
     CopyBlock kernelCopy(qint64 length);
-    CopyBlock bufferCopy(qint64 length);
+    // copied: the bytes that reached the target before; -1 when not known.
+    CopyBlock bufferCopy(qint64 length, qint64 copied);
     bool sourceAtEnd();
 
     int m_source;
     int m_target;
+    qint64 m_expected;
     bool m_inKernel = true;
 };
 

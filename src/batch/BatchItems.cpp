@@ -4,7 +4,7 @@
 #include "core/compression/PasswordScramble.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/OptionTable.h"
+#include "mainwindow/OptionControls.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/ui/widgets/Tag.h"
 

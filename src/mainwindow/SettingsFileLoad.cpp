@@ -8,8 +8,8 @@
 #include "core/mainwindow/SettingsFileValues.h"
 #include "mainwindow/AppArguments.h"
 #include "mainwindow/MainSyncForm.h"
+#include "mainwindow/OptionControls.h"
 #include "mainwindow/OptionCoupling.h"
-#include "mainwindow/OptionTable.h"
 #include "mainwindow/SettingsFileLists.h"
 #include "mainwindow/StartupState.h"
 #include "platform/dosfs/DosPath.h"
@@ -34,7 +34,7 @@ constexpr qint64 kMaxDayCount = std::numeric_limits<qint32>::max();
 
 int lastIndex(const TOptionEntry &entry, const TMainSyncForm &form)
 {
-    QObject *control = entry.control(form);
+    QObject *control = OptionControl(entry, form);
     if (entry.kind == TOptionKind::TabIndex)
         return static_cast<QTabBar *>(control)->count() - 1;
     return static_cast<TRadioGroup *>(control)->count() - 1;

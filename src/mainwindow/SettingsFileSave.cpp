@@ -4,7 +4,7 @@
 #include "core/mainwindow/SettingsFileKeys.h"
 #include "core/mainwindow/SettingsFileValues.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/OptionTable.h"
+#include "mainwindow/OptionControls.h"
 #include "mainwindow/SettingsFileLists.h"
 #include "mainwindow/StartupState.h"
 #include "platform/dosfs/DosPath.h"
@@ -65,7 +65,8 @@ bool writeGroup(ProfileFile &profile, TMainSyncForm *form, TOptionGroup group)
             profile.writeInteger(section, key, value.toInt());
             break;
         case TOptionKind::Date:
-            if (!writeDate(profile, key, static_cast<QLineEdit *>(entry.control(*form)), form))
+            if (!writeDate(profile, key, static_cast<QLineEdit *>(OptionControl(entry, *form)),
+                           form))
                 return false;
             break;
         case TOptionKind::Text:

@@ -7,7 +7,7 @@
 #include "core/compression/PasswordScramble.h"
 #include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/SyncOptions.h"
+#include "mainwindow/OptionControls.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/ui/widgets/Tag.h"
 #include "reporting/ReportForm1.h"

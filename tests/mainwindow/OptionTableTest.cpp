@@ -1,11 +1,7 @@
 #include "support/app/AppWindows.h"
 
 #include "mainwindow/MainSyncForm.h"
-#include "mainwindow/OptionTable.h"
-#include "mainwindow/SyncOptions.h"
-
-#include <set>
-#include <string>
+#include "mainwindow/OptionControls.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +18,4 @@ TEST(OptionTable, StartWithoutSettingsGivesTheTablesDefaults)
     EXPECT_EQ(shown.Compression, defaults.Compression);
     EXPECT_EQ(shown.Report, defaults.Report);
     EXPECT_EQ(shown.Application, defaults.Application);
-}
-
-// Keys and fields stand once; each batch column but the attribute mask and the date mode
-// belongs to one option.
-TEST(OptionTable, KeysFieldsAndColumnsAreUnique)
-{
-    std::set<std::string> keys;
-    std::set<std::string> fields;
-    std::set<int> columns;
-    for (const TOptionEntry &entry : kOptionTable) {
-        EXPECT_TRUE(fields.insert(entry.field).second) << entry.field;
-        if (entry.key) {
-            EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
-        }
-        if (entry.batchColumn >= 0 && entry.batchColumn != 4 && entry.batchColumn != 5) {
-            EXPECT_TRUE(columns.insert(entry.batchColumn).second) << entry.field;
-        }
-        EXPECT_EQ(&OptionEntry(entry.key ? entry.key : entry.field), &entry);
-    }
 }

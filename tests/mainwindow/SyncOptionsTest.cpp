@@ -1,4 +1,4 @@
-#include "mainwindow/SyncOptions.h"
+#include "mainwindow/OptionControls.h"
 #include "ui_MainSyncForm.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "mainwindow/OptionTable.h"
+#include "mainwindow/OptionControls.h"
 
 #include "platform/ui/widgets/RadioGroup.h"
 #include "platform/ui/widgets/Tag.h"
@@ -9,38 +9,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 
-#include <stdexcept>
-
 namespace {
-
-const TOptionEntry *findEntry(std::string_view name, bool byKey)
-{
-    for (const TOptionEntry &entry : kOptionTable) {
-        const char *text = byKey ? entry.key : entry.field;
-        if (text && name == text)
-            return &entry;
-    }
-    return nullptr;
-}
-
-const TOptionEntry &entryOfField(std::string_view field)
-{
-    if (const TOptionEntry *entry = findEntry(field, false))
-        return *entry;
-    throw std::logic_error("no option " + std::string(field));
-}
-
-bool holdsBool(TOptionKind kind)
-{
-    return kind == TOptionKind::Check || kind == TOptionKind::Mark
-           || kind == TOptionKind::Enabled;
-}
-
-bool holdsInt(TOptionKind kind)
-{
-    return kind == TOptionKind::Index || kind == TOptionKind::TabIndex
-           || kind == TOptionKind::TagValue;
-}
 
 // The file may turn a mode off; an exclusive radio button unchecks only with exclusivity off.
 void setButtonChecked(QAbstractButton *button, bool checked)
@@ -58,56 +27,14 @@ void setButtonChecked(QAbstractButton *button, bool checked)
 
 } // namespace
 
-const TOptionEntry &OptionEntry(std::string_view keyOrField)
+QObject *OptionControl(const TOptionEntry &entry, const Ui::MainSyncFormLayout &form)
 {
-    if (const TOptionEntry *entry = findEntry(keyOrField, true))
-        return *entry;
-    return entryOfField(keyOrField);
-}
-
-QString OptionSection(TOptionGroup group)
-{
-    switch (group) {
-    case TOptionGroup::File:
-        return QStringLiteral("File Options");
-    case TOptionGroup::Compression:
-        return QStringLiteral("Compression Options");
-    case TOptionGroup::Report:
-        return QStringLiteral("Report Options");
-    case TOptionGroup::Application:
-        break;
-    }
-    return QStringLiteral("Application Options");
-}
-
-QVariant OptionDefault(const TOptionEntry &entry)
-{
-    const QString text = QString::fromLatin1(entry.loaderDefault);
-    if (holdsBool(entry.kind))
-        return text.toInt() != 0;
-    if (holdsInt(entry.kind))
-        return text.toInt();
-    return text;
-}
-
-bool OptionDefaultBool(std::string_view field)
-{
-    return OptionDefault(entryOfField(field)).toBool();
-}
-
-int OptionDefaultInt(std::string_view field)
-{
-    return OptionDefault(entryOfField(field)).toInt();
-}
-
-QString OptionDefaultText(std::string_view field)
-{
-    return OptionDefault(entryOfField(field)).toString();
+    return kOptionControls[std::size_t(&entry - kOptionTable.data())](form);
 }
 
 QVariant ReadOptionControl(const TOptionEntry &entry, const Ui::MainSyncFormLayout &form)
 {
-    QObject *control = entry.control(form);
+    QObject *control = OptionControl(entry, form);
     switch (entry.kind) {
     case TOptionKind::Check:
         return static_cast<QAbstractButton *>(control)->isChecked();
@@ -139,7 +66,7 @@ QVariant ReadOptionControl(const TOptionEntry &entry, const Ui::MainSyncFormLayo
 void SetOptionControl(const TOptionEntry &entry, const Ui::MainSyncFormLayout &form,
                       const QVariant &value)
 {
-    QObject *control = entry.control(form);
+    QObject *control = OptionControl(entry, form);
     switch (entry.kind) {
     case TOptionKind::Check:
         setButtonChecked(static_cast<QAbstractButton *>(control), value.toBool());
@@ -171,4 +98,12 @@ void SetOptionControl(const TOptionEntry &entry, const Ui::MainSyncFormLayout &f
         static_cast<QWidget *>(control)->setEnabled(value.toBool());
         return;
     }
+}
+
+TSyncOptions ReadSyncOptions(const Ui::MainSyncFormLayout &form)
+{
+    TSyncOptions options;
+    for (const TOptionEntry &entry : kOptionTable)
+        entry.store(options, ReadOptionControl(entry, form));
+    return options;
 }

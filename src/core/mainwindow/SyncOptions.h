@@ -4,10 +4,6 @@
 
 #include <string_view>
 
-namespace Ui {
-class MainSyncFormLayout;
-}
-
 // The value the settings loader gives a missing key, as the option table holds it.
 bool OptionDefaultBool(std::string_view field);
 int OptionDefaultInt(std::string_view field);
@@ -101,6 +97,3 @@ struct TSyncOptions
 
     bool operator==(const TSyncOptions &) const = default;
 };
-
-// Reads every option from the main window's controls.
-TSyncOptions ReadSyncOptions(const Ui::MainSyncFormLayout &form);

@@ -68,6 +68,7 @@ private:
     void reportSizeClash(const TFileData &source, qint64 targetSize, qint32 targetTime);
     void queue(const TFileData &source, const QString &reason, const QString &targetName = {});
     void countChecked();
+    void showChecked();
     void consumePanes(qsizetype examined);
     void removeMetTargets();
 
@@ -87,6 +88,7 @@ private:
     QSet<QString> m_metSourceNames;
     qint64 m_addBytes = 0;
     qint64 m_updateBytes = 0;
+    qint64 m_checkedNotShown = 0;
 };
 
 PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
@@ -132,6 +134,7 @@ void PairComparison::run()
         CheckForStop();
         examine(examined++);
     }
+    showChecked();
     if (examined == qsizetype(m_source.items.size()))
         keepTargetsWithSourceOnDisk();
     consumePanes(examined);
@@ -316,10 +319,22 @@ void PairComparison::queue(const TFileData &source, const QString &reason,
     (reason == kNoMatch ? m_addBytes : m_updateBytes) += source.Size;
 }
 
+// The count is drawn only when the stop poll lets the window be drawn (or asks its question):
+// it is set then and at the end, not for every file.
 void PairComparison::countChecked()
 {
+    ++m_checkedNotShown;
+    if (StopPollDrainsNext() || StopLevel == slRequested)
+        showChecked();
+}
+
+void PairComparison::showChecked()
+{
+    if (m_checkedNotShown == 0)
+        return;
     QLabel *checked = m_form.TotalFilesCheckedValue;
-    checked->setText(QString::number(checked->text().toLongLong() + 1));
+    checked->setText(QString::number(checked->text().toLongLong() + m_checkedNotShown));
+    m_checkedNotShown = 0;
 }
 
 void PairComparison::consumePanes(qsizetype examined)

@@ -1,6 +1,7 @@
 #include "batch/BatchItems.h"
 
 #include "batch/BatchGrid.h"
+#include "core/batch/BatchItemCells.h"
 #include "core/compression/PasswordScramble.h"
 #include "engine/MessagePrompt.h"
 #include "mainwindow/MainSyncForm.h"
@@ -13,24 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString kTrue = QStringLiteral("-1");
-
-bool isWholeNumber(const QString &text)
-{
-    bool ok = false;
-    text.toInt(&ok);
-    return ok;
-}
-
-bool isDigits(const QString &text)
-{
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 void forEachEntryOfColumn(int column, const std::function<void(const TOptionEntry &)> &action)
 {
@@ -49,41 +32,16 @@ const TOptionEntry &entryOfColumn(int column)
     throw std::logic_error("no option in batch column");
 }
 
-bool holdsFlag(TOptionKind kind)
-{
-    return kind == TOptionKind::Check;
-}
-
-bool holdsNumber(TOptionKind kind)
-{
-    return kind == TOptionKind::Index || kind == TOptionKind::TagValue;
-}
-
 // The cell of a plain column, written from its control.
 QString cellOfControl(const TOptionEntry &entry, const TMainSyncForm &form)
 {
-    const QVariant value = ReadOptionControl(entry, form);
-    if (holdsFlag(entry.kind))
-        return value.toBool() ? kTrue : QString();
-    if (holdsNumber(entry.kind))
-        return QString::number(value.toInt());
-    return value.toString();
+    return BatchCellOfValue(entry, ReadOptionControl(entry, form));
 }
 
-// A plain column applied to its control; an empty number cell takes the loader's default.
+// A plain column applied to its control.
 void applyCell(const TOptionEntry &entry, TMainSyncForm &form, const QString &cell)
 {
-    if (holdsFlag(entry.kind)) {
-        SetOptionControl(entry, form, cell == kTrue);
-        return;
-    }
-    if (holdsNumber(entry.kind)) {
-        SetOptionControl(entry, form, cell.isEmpty() ? OptionDefault(entry) : QVariant(cell.toInt()));
-        return;
-    }
-    // An empty count is no limit the filters could read: it takes the loader's default.
-    const bool count = entry.kind == TOptionKind::DaysText || entry.kind == TOptionKind::SizeText;
-    SetOptionControl(entry, form, count && cell.isEmpty() ? OptionDefault(entry) : QVariant(cell));
+    SetOptionControl(entry, form, BatchValueOfCell(entry, cell));
 }
 
 void applyColumn(int column, TMainSyncForm &form, const TBatchRow &row)
@@ -96,14 +54,6 @@ QString passwordCell(const TMainSyncForm &form, QString *marker)
     const TStoredPassword stored = StoredPasswordOf(ScramblePasswordText(form.PassWordName->text()));
     *marker = stored.Escaped ? QString::fromLatin1(kEscapedPasswordMarker) : QString();
     return QString::fromLatin1(stored.Text);
-}
-
-bool passwordOfRow(const TBatchRow &row, QByteArray *scrambled)
-{
-    return ScrambledPasswordOf(
-        {row[kPasswordColumn].toLatin1(),
-         row[kPasswordMarkerColumn] == QString::fromLatin1(kEscapedPasswordMarker)},
-        scrambled);
 }
 
 void applyAttributes(TMainSyncForm &form, const TBatchRow &row)
@@ -138,38 +88,11 @@ void applyDeletion(TMainSyncForm &form, const TBatchRow &row)
     const int delay = Tag(form.DeleteUnmatched);
     SetTag(form.DeleteUnmatched, -2);
     applyColumn(27, form, row);
-    SetOptionControl(entryOfColumn(25), form, row[27] == kTrue && row[25] == kTrue);
+    SetOptionControl(entryOfColumn(25), form, row[27] == kBatchTrue && row[25] == kBatchTrue);
     SetTag(form.DeleteUnmatched, delay);
 }
 
 } // namespace
-
-QString WithExtension(const QString &text, const QString &extension)
-{
-    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && text.indexOf(QLatin1Char(':'), dot) < 0
-        && text.indexOf(QLatin1Char('\\'), dot) < 0)
-        return text.left(dot) + extension;
-    return text + extension;
-}
-
-std::optional<int> UnappliableBatchColumn(const TBatchRow &row)
-{
-    for (int column : {4, 5, 26, 28, 29}) {
-        if (!row[column].isEmpty() && !isWholeNumber(row[column]))
-            return column;
-    }
-    if (row[5] == QLatin1String("2") && !isDigits(row[8]))
-        return 8;
-    for (int column : {15, 16}) {
-        if (!isDigits(row[column]))
-            return column;
-    }
-    QByteArray scrambled;
-    if (!passwordOfRow(row, &scrambled))
-        return kPasswordColumn;
-    return std::nullopt;
-}
 
 void UpdateBatchItemClick()
 {
@@ -251,7 +174,7 @@ bool LoadBatchRowSettings(QTableWidget *grid, int rowNumber)
             applyColumn(column, form, row);
     }
     QByteArray scrambled;
-    if (!row[kPasswordColumn].isEmpty() && passwordOfRow(row, &scrambled))
+    if (!row[kPasswordColumn].isEmpty() && ScrambledPasswordOfRow(row, &scrambled))
         form.PassWordName->setText(UnscramblePasswordText(scrambled));
     return true;
 }

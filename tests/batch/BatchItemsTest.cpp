@@ -261,12 +261,4 @@ TEST_F(BatchItems, PasswordsWithSeparatorBytesComeBackWhole)
     EXPECT_TRUE(GridCell(form->BuildBatchGrid, 1, kPasswordMarkerColumn).isEmpty());
 }
 
-TEST(BatchItemRules, LogNameExtension)
-{
-    EXPECT_EQ(WithExtension("A.txt", ".Log"), "A.Log");
-    EXPECT_EQ(WithExtension("A", ".Log"), "A.Log");
-    EXPECT_EQ(WithExtension("", ".Log"), ".Log");
-    EXPECT_EQ(WithExtension("C:\\DIR.X\\NAME", ".SNC"), "C:\\DIR.X\\NAME.SNC");
-}
-
 } // namespace

@@ -134,7 +134,10 @@ QString resolve(const QString &dosPath, bool lastNameExact)
     for (qsizetype i = first; i < count; ++i) {
         const QString &name = location.components.at(i);
         const QString exact = Host::joinPath(path, name);
-        if (missing || (lastNameExact && i == count - 1) || Host::linkStatus(exact).exists) {
+        // From the folder on, the exact name was looked up above and is not there.
+        const bool knownMissing = first > 0;
+        if (missing || (lastNameExact && i == count - 1)
+            || (!knownMissing && Host::linkStatus(exact).exists)) {
             path = exact;
             continue;
         }

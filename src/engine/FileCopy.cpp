@@ -4,6 +4,7 @@
 #include "core/engine/EngineState.h"
 #include "core/engine/FileCopyBlocks.h"
 #include "core/engine/FileCopyFaults.h"
+#include "core/engine/FileCopySpace.h"
 #include "core/engine/FileCopyTemporary.h"
 #include "core/engine/PathRoutines.h"
 #include "core/reporting/ReportPages.h"
@@ -27,8 +28,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
-#include <sys/statvfs.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,27 +359,6 @@ TCopyResult copyAndReplace(int source, const QString &sourcePath, CopyTemporaryF
 }
 
 } // namespace
-
-bool NeedsFreeSpacePrompt(qint64 size, qint64 freeSpace)
-{
-    // The new file is written whole beside the old one before it replaces it.
-    return freeSpace != -1 && size > freeSpace;
-}
-
-qint64 FreeSpaceOfFolder(const QString &hostFolder)
-{
-    const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
-    if (faults.freeSpace)
-        return faults.freeSpace(hostFolder);
-    struct statvfs fs;
-    if (::statvfs(DosFs::Host::encodeName(hostFolder).constData(), &fs) != 0)
-        return -1;
-    const unsigned long long blockSize = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-    const unsigned long long limit = std::numeric_limits<qint64>::max();
-    if (blockSize && fs.f_bavail > limit / blockSize)
-        return std::numeric_limits<qint64>::max();
-    return qint64(fs.f_bavail * blockSize);
-}
 
 TCopyResult CheckFileAccess(const QString &fileName, int mode)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/FileCopySpace.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -33,9 +35,3 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
 // closed). The program's own logs and file are answered Ignore without a dialog.
 TCopyResult CheckFileAccess(const QString &fileName, int mode);
 
-// Whether the target lacks room for a file: never when the free space is unknown (-1). The
-// new file is written whole before it replaces an old one, so it needs room for all of it.
-bool NeedsFreeSpacePrompt(qint64 size, qint64 freeSpace);
-// The bytes an ordinary user may still write on the file system of a host folder (the target
-// folder's own, which may be another than its drive root's); -1 when it cannot be measured.
-qint64 FreeSpaceOfFolder(const QString &hostFolder);

@@ -372,24 +372,6 @@ TEST_F(FileCopy, AReplacedFileNeedsRoomForTheWholeNewFile)
     EXPECT_EQ(measured, host("D:\\DST"));
 }
 
-TEST(FileCopyRules, FreeSpacePromptRule)
-{
-    constexpr qint64 kGiB = 1024LL * 1024 * 1024;
-    const struct
-    {
-        qint64 size;
-        qint64 freeSpace;
-        bool prompt;
-    } cases[] = {
-        {10000, 9000, true},       {10500, 9000, true},        {10000, -1, false},
-        {9000, 9000, false},       {5 * kGiB, 4 * kGiB + 1, true},
-        {6 * kGiB, 6 * kGiB, false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(NeedsFreeSpacePrompt(c.size, c.freeSpace), c.prompt)
-            << c.size << " " << c.freeSpace;
-}
-
 TEST_F(FileCopy, AStopDuringAnUpdateLeavesTheOldTarget)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});

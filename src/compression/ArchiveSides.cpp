@@ -15,6 +15,16 @@ bool isSource(int side)
 
 void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
+    // Every listing sets the colour again; a palette that already has it set stays untouched.
+    const QPalette &current = widget->palette();
+    bool alreadySet = true;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        alreadySet = alreadySet && current.isBrushSet(group, role)
+                     && current.color(group, role) == colour;
+    }
+    if (alreadySet)
+        return;
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);

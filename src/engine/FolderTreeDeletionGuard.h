@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/SourceFolderRelation.h"
+
 #include <QString>
 
 // Keeps every deletion away from the run's source folder. A folder is protected when it is,
@@ -18,7 +20,3 @@ bool IsSourceFolder(const QString &dosFolder);
 // The Messages line, and log line, of a file or folder left alone on purpose.
 void ReportFileNotDeleted(const QString &dosPath);
 void ReportFolderNotDeleted(const QString &dosPath);
-
-// The host path of a DOS path with its links resolved, but a link at its end kept as the
-// link itself; empty when nothing is there.
-QString RealHostPath(const QString &dosPath);

@@ -84,8 +84,8 @@ int main(int argc, char **argv)
         FileCopyFaults::Faults faults;
         faults.bufferOnly = bufferOnly;
         const ScopedHook path(FileCopyFaults::install, faults);
-        return CopyFileToTarget("BIG.BIN", "C:\\BENCH", "D:\\OURS", size, stamp,
-                                DosFs::faArchive) == cpOk;
+        return CopyFileToTarget("BIG.BIN", "C:\\BENCH", "D:\\OURS", size, stamp, DosFs::faArchive)
+               == cpOk;
     };
     double ours = 1e30;
     double buffered = 1e30;

@@ -13,7 +13,10 @@ QString GridCell(const QTableWidget *grid, int row, int column);
 void SetGridCell(QTableWidget *grid, int row, int column, const QString &text);
 int GridLastRow(const QTableWidget *grid);
 // The row count including the header, as the grid's settings speak of it.
-inline int GridRowCount(const QTableWidget *grid) { return GridLastRow(grid) + 1; }
+inline int GridRowCount(const QTableWidget *grid)
+{
+    return GridLastRow(grid) + 1;
+}
 void SetGridRowCount(QTableWidget *grid, int rowsWithHeader);
 // The selected row, 0 when none is.
 int GridSelectedRow(const QTableWidget *grid);

@@ -339,8 +339,10 @@ void ConnectBatchHandlers(TMainSyncForm &form)
     for (TDirectoryListBox *list : {form.BatchSDirectoryList, form.BatchTDirectoryList})
         QObject::connect(list, &TDirectoryListBox::directoryChanged, &form,
                          [] { BatchSDirectoryListClick(); });
-    form.BatchSDirectoryList->viewport()->installEventFilter(new FolderListWatcher(&form, lsSource));
-    form.BatchTDirectoryList->viewport()->installEventFilter(new FolderListWatcher(&form, lsTarget));
+    form.BatchSDirectoryList->viewport()->installEventFilter(
+        new FolderListWatcher(&form, lsSource));
+    form.BatchTDirectoryList->viewport()->installEventFilter(
+        new FolderListWatcher(&form, lsTarget));
     ConnectBatchFileHandlers(form);
     ConnectBatchSelectionHandlers(form);
 }

@@ -51,7 +51,8 @@ void applyColumn(int column, TMainSyncForm &form, const TBatchRow &row)
 
 QString passwordCell(const TMainSyncForm &form, QString *marker)
 {
-    const TStoredPassword stored = StoredPasswordOf(ScramblePasswordText(form.PassWordName->text()));
+    const TStoredPassword stored =
+        StoredPasswordOf(ScramblePasswordText(form.PassWordName->text()));
     *marker = stored.Escaped ? QString::fromLatin1(kEscapedPasswordMarker) : QString();
     return QString::fromLatin1(stored.Text);
 }
@@ -141,12 +142,13 @@ bool LoadBatchRowSettings(QTableWidget *grid, int rowNumber)
     TMainSyncForm &form = *MainSyncForm;
     const TBatchRow row = GridRow(grid, rowNumber);
     if (const std::optional<int> column = UnappliableBatchColumn(row)) {
-        ShowErrorMessage(QStringLiteral("%1item %2, column %3: \"%4\"")
-                             .arg(QStringLiteral("Batch Item Not Applied:"), -26)
-                             .arg(rowNumber)
-                             .arg(*column)
-                             .arg(*column == kPasswordColumn ? QStringLiteral("...") : row[*column]),
-                         ecMessage);
+        ShowErrorMessage(
+            QStringLiteral("%1item %2, column %3: \"%4\"")
+                .arg(QStringLiteral("Batch Item Not Applied:"), -26)
+                .arg(rowNumber)
+                .arg(*column)
+                .arg(*column == kPasswordColumn ? QStringLiteral("...") : row[*column]),
+            ecMessage);
         return false;
     }
     applyAttributes(form, row);

@@ -209,7 +209,8 @@ void SaveBatchFileClick()
     TMainSyncForm &form = *MainSyncForm;
     if (form.OpenBatchFileEdit->text().isEmpty())
         form.OpenBatchFileEdit->setText(QStringLiteral("NewBatch"));
-    form.OpenBatchFileEdit->setText(WithExtension(form.OpenBatchFileEdit->text(), QStringLiteral(".SNC")));
+    form.OpenBatchFileEdit->setText(
+        WithExtension(form.OpenBatchFileEdit->text(), QStringLiteral(".SNC")));
     const QString chosen = DialogService::instance().getSaveFileName(
         &form, QStringLiteral("Save As"), programFolderHost(), form.OpenBatchFileEdit->text(),
         kFilter, QStringLiteral("SNC"));
@@ -221,14 +222,18 @@ void SaveBatchFileClick()
     // A TAB or a line break would split the row in the file: nothing is written.
     const int bad = FirstRowWithSeparator(rows);
     if (bad >= 0 || TextHoldsSeparator(form.DescriptionEdit->text())) {
-        ShowErrorMessage(bad >= 0 ? QStringLiteral("Batch List Not Saved: row %1 holds a TAB or a line break").arg(bad + 1)
-                                  : QStringLiteral("Batch List Not Saved: the description holds a TAB or a line break"),
-                         ecMessage);
+        ShowErrorMessage(
+            bad >= 0 ? QStringLiteral("Batch List Not Saved: row %1 holds a TAB or a line break")
+                           .arg(bad + 1)
+                     : QStringLiteral(
+                         "Batch List Not Saved: the description holds a TAB or a line break"),
+            ecMessage);
         return;
     }
     bool holdsPassword = false;
     for (const TBatchRow &row : rows)
-        holdsPassword = holdsPassword || (BatchRowIsWritten(row) && !row[kPasswordColumn].isEmpty());
+        holdsPassword =
+            holdsPassword || (BatchRowIsWritten(row) && !row[kPasswordColumn].isEmpty());
     QString error;
     if (fileName.isEmpty()
         || !DosFs::writeWholeFile(fileName, WriteBatchList(form.DescriptionEdit->text(), rows),

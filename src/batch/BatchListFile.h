@@ -19,8 +19,9 @@ enum class TBatchLoad {
 // The recent list once a file was loaded for running: a path not yet listed comes first (the
 // tenth path dropping out of a full list), a listed one moves to the top. sameFile tells
 // whether two entries name one file.
-QStringList RecentBatchFilesAfterRun(QStringList entries, const QString &path,
-                                     const std::function<bool(const QString &, const QString &)> &sameFile);
+QStringList RecentBatchFilesAfterRun(
+    QStringList entries, const QString &path,
+    const std::function<bool(const QString &, const QString &)> &sameFile);
 // The text after the last "\" or ":".
 QString NamePart(const QString &path);
 

@@ -39,7 +39,8 @@ void showDriveOf(TDriveComboBox *box, const TDirectoryListBox *list)
     const QSignalBlocker blocker(box);
     int index = box->count() - 1;
     for (int i = 0; i < box->count(); ++i) {
-        if (!folder.isEmpty() && box->itemText(i).left(1).compare(folder.left(1), Qt::CaseInsensitive) == 0) {
+        if (!folder.isEmpty()
+            && box->itemText(i).left(1).compare(folder.left(1), Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
@@ -77,7 +78,8 @@ int initiate(TMainSyncForm &form, int row)
             result = 1;
         }
         qint64 sourceBytes = 0;
-        form.SDriveSpaceValue->setText(freeSpaceText(form.DirectoryListBox1->directory(), &sourceBytes));
+        form.SDriveSpaceValue->setText(
+            freeSpaceText(form.DirectoryListBox1->directory(), &sourceBytes));
         if (result == 0) {
             form.StatusMsg(QStringLiteral("Changing to: ") + target);
             if (!SetFolderIfExists(target, form.DirectoryListBox2)

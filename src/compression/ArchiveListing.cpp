@@ -33,15 +33,15 @@ void emptyFileList(TFileListBox *list)
 }
 
 // Entries go into the pane through the listing's filter.
-bool addToPane(const QString &name, const QString &folder, TListSide side, qint64 size,
-               qint32 time, int attr, qint64 packedSize)
+bool addToPane(const QString &name, const QString &folder, TListSide side, qint64 size, qint32 time,
+               int attr, qint64 packedSize)
 {
     return AddFileEntry(name, folder, side, size, time, attr, packedSize);
 }
 
 // The kit's events run inside its loop over the archive; an exception must end there.
-bool handOver(const QString &name, const QString &folder, TListSide side, qint64 size,
-              qint32 time, int attr, qint64 packedSize)
+bool handOver(const QString &name, const QString &folder, TListSide side, qint64 size, qint32 time,
+              int attr, qint64 packedSize)
 {
     const ArchiveEntryHandler handler =
         entryHandler() ? entryHandler() : ArchiveEntryHandler(addToPane);

@@ -44,7 +44,8 @@ void prepareKit(TMainSyncForm *form)
 // The file an item names: a source path as given, or an entry's file in the folder.
 QString failedPath(int mode, const QString &item)
 {
-    return mode == kCompress ? item : AddBackslash(MainSyncForm->ZipControl->ExtractDirectory()) + item;
+    return mode == kCompress ? item
+                             : AddBackslash(MainSyncForm->ZipControl->ExtractDirectory()) + item;
 }
 
 void resetProgress(TMainSyncForm *form)
@@ -60,8 +61,8 @@ void resetProgress(TMainSyncForm *form)
 
 QString ArchiveFailureLine(int mode, const QString &path)
 {
-    const QString label = mode == kCompress ? QStringLiteral("Not Compressed:")
-                                            : QStringLiteral("Not Expanded:");
+    const QString label =
+        mode == kCompress ? QStringLiteral("Not Compressed:") : QStringLiteral("Not Expanded:");
     return label.leftJustified(26, QLatin1Char(' ')) + path;
 }
 
@@ -96,4 +97,3 @@ TArchiveOutcome RunArchiveOperation(int mode, int *code)
         *code = result;
     return outcome;
 }
-

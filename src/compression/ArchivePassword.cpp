@@ -23,14 +23,14 @@ void TMainSyncForm::SavePasswordClick()
     // Written whole and readable by its owner only; a failure leaves the old file.
     if (!DosFs::writeWholeFile(name, PasswordFileBytes(ScramblePasswordText(PassWordName->text())),
                                true, &error)) {
-        const QString text = QStringLiteral("Could not save the password file: ") + name
-                             + (error.isEmpty() ? QString() : QStringLiteral(" (") + error
-                                                                   + QStringLiteral(")"));
+        const QString text =
+            QStringLiteral("Could not save the password file: ") + name
+            + (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QStringLiteral(")"));
         WriteLog(text, lcAppError);
         AddReportItem({}, {}, {}, {}, text, rpMessages);
         DialogService::instance().messageBox(text, QStringLiteral("Information"),
-                                             DialogService::MessageKind::Warning,
-                                             DialogService::Ok, this);
+                                             DialogService::MessageKind::Warning, DialogService::Ok,
+                                             this);
         return;
     }
     SavePassword->setEnabled(false);

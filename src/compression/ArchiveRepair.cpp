@@ -22,21 +22,19 @@ QString chooseArchive(TMainSyncForm *form)
 
 void tellArchiveState(TMainSyncForm *form, const QString &state)
 {
-    DialogService::instance().messageBox(QStringLiteral("Compressed file: ")
-                                             + form->ZipControl->ZipFileName() + state,
-                                         QStringLiteral("Information"),
-                                         DialogService::MessageKind::Information,
-                                         DialogService::Ok, form);
+    DialogService::instance().messageBox(
+        QStringLiteral("Compressed file: ") + form->ZipControl->ZipFileName() + state,
+        QStringLiteral("Information"), DialogService::MessageKind::Information, DialogService::Ok,
+        form);
 }
 
 // A repair that could not keep every entry: the user learns what is missing and where the
 // damaged original is, which is then the only copy of what the repair left out.
 void tellLosses(TMainSyncForm *form, const QStringList &lost, const QString &kept)
 {
-    DialogService::instance().messageBox(RepairLossText(form->ZipControl->ZipFileName(), lost, kept),
-                                         QStringLiteral("Information"),
-                                         DialogService::MessageKind::Warning, DialogService::Ok,
-                                         form);
+    DialogService::instance().messageBox(
+        RepairLossText(form->ZipControl->ZipFileName(), lost, kept), QStringLiteral("Information"),
+        DialogService::MessageKind::Warning, DialogService::Ok, form);
 }
 
 void repairArchive(TMainSyncForm *form, const QString &hostPath)

@@ -20,8 +20,8 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
     bool alreadySet = true;
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        alreadySet = alreadySet && current.isBrushSet(group, role)
-                     && current.color(group, role) == colour;
+        alreadySet =
+            alreadySet && current.isBrushSet(group, role) && current.color(group, role) == colour;
     }
     if (alreadySet)
         return;

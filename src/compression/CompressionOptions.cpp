@@ -59,10 +59,9 @@ void TMainSyncForm::UseCompressionClick()
 {
     const bool on = UseCompression->isChecked();
     SyncOptUseCompression->setChecked(on);
-    for (QWidget *widget : std::initializer_list<QWidget *>{PasswordEncrypt, CompressExpand,
-                                                            CompressionSpeed, CompressedFileExt,
-                                                            CompressedFileExtLabel,
-                                                            ChgPassWordButton})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             PasswordEncrypt, CompressExpand, CompressionSpeed, CompressedFileExt,
+             CompressedFileExtLabel, ChgPassWordButton})
         widget->setEnabled(on);
     RunBatchListClick(UseCompression);
     UpdateBatchItem->setEnabled(true);

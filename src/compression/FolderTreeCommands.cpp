@@ -79,7 +79,7 @@ QStringList subFolders(const QString &folder)
 // Each sub-folder of the folder in hand, in turn, shown in dirList and worked on by visit.
 // Every child's path is made from the folder in hand, never read back from the list, which
 // the deeper levels move. A poll that asks to stop ends this level.
-template <typename Visit>
+template<typename Visit>
 void walkSubFolders(TMainSyncForm *form, TDirectoryListBox *dirList, const QString &folder,
                     Visit visit)
 {
@@ -178,8 +178,8 @@ void ConsolidateFolderFiles(QCheckBox *viewBox, TFileListBox *list, TDirectoryLi
         lines.append(row);
         states.append(state);
     }
-    const QList<bool> keeps = readable ? ConsolidationKeeps(states, entries)
-                                       : QList<bool>(states.size(), true);
+    const QList<bool> keeps =
+        readable ? ConsolidationKeeps(states, entries) : QList<bool>(states.size(), true);
     list->clearSelection();
     bool anySelected = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -203,11 +203,10 @@ void CompressFolderTree(QCheckBox *viewBox, TFileListBox *list, TDirectoryListBo
         ConsolidateFolderFiles(viewBox, list, dirList);
     if (!recursive)
         return;
-    walkSubFolders(MainSyncForm, dirList, folder,
-                   [=](TMainSyncForm *form, const QString &) {
-                       if (listFolder(form, dirList))
-                           CompressFolderTree(viewBox, list, dirList, recursive, consolidate);
-                   });
+    walkSubFolders(MainSyncForm, dirList, folder, [=](TMainSyncForm *form, const QString &) {
+        if (listFolder(form, dirList))
+            CompressFolderTree(viewBox, list, dirList, recursive, consolidate);
+    });
 }
 
 void ExpandFolderArchive(QCheckBox *viewBox, TDirectoryListBox *dirList)
@@ -245,8 +244,8 @@ void TMainSyncForm::folderCommandSide(QObject *sender, QCheckBox **viewBox, TFil
 
 void TMainSyncForm::CompressFolder1Click(QObject *sender)
 {
-    for (QLabel *counter : {TotFilesAdded, TotFilesUpdated, TotFileSize, TotalFilesCheckedValue,
-                            TotalFileCount})
+    for (QLabel *counter :
+         {TotFilesAdded, TotFilesUpdated, TotFileSize, TotalFilesCheckedValue, TotalFileCount})
         counter->setText(QStringLiteral("0"));
     FolderGauge->setValue(0);
     ClearReport();
@@ -259,12 +258,10 @@ void TMainSyncForm::CompressFolder1Click(QObject *sender)
     const bool consolidate = sender == ConsolidateFolder1;
     const bool recursive = IncludeSubFolderOption->isChecked();
     const QString start = dirList->directory();
-    const QString question = QStringLiteral("Are you sure you want to ")
-                             + (consolidate ? QStringLiteral("Consolidate ")
-                                            : QStringLiteral("Compress "))
-                             + start
-                             + (recursive ? QStringLiteral(" and all of the sub-folders?")
-                                          : QStringLiteral("?"));
+    const QString question =
+        QStringLiteral("Are you sure you want to ")
+        + (consolidate ? QStringLiteral("Consolidate ") : QStringLiteral("Compress ")) + start
+        + (recursive ? QStringLiteral(" and all of the sub-folders?") : QStringLiteral("?"));
     if (!confirmed(this, question))
         return;
 
@@ -294,10 +291,9 @@ void TMainSyncForm::ExpandFolder1Click(QObject *sender)
     folderCommandSide(sender, &viewBox, &list, &dirList);
     const bool recursive = IncludeSubFolderOption->isChecked();
     const QString start = dirList->directory();
-    const QString question = QStringLiteral("Are you sure you want to Expand the compressed folder: ")
-                             + start
-                             + (recursive ? QStringLiteral(" and all of the sub-folders?")
-                                          : QStringLiteral("?"));
+    const QString question =
+        QStringLiteral("Are you sure you want to Expand the compressed folder: ") + start
+        + (recursive ? QStringLiteral(" and all of the sub-folders?") : QStringLiteral("?"));
     if (!confirmed(this, question))
         return;
 
@@ -329,6 +325,7 @@ void TMainSyncForm::connectFolderTreeCommands()
             [this] { CompressFolder1Click(CompressFolder1); });
     connect(ConsolidateFolder1, &QAction::triggered, this,
             [this] { CompressFolder1Click(ConsolidateFolder1); });
-    connect(ExpandFolder1, &QAction::triggered, this, [this] { ExpandFolder1Click(ExpandFolder1); });
+    connect(ExpandFolder1, &QAction::triggered, this,
+            [this] { ExpandFolder1Click(ExpandFolder1); });
     connect(FileFix1, &QAction::triggered, this, &TMainSyncForm::FileFix1Click);
 }

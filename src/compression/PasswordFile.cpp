@@ -47,8 +47,7 @@ void LoadPasswordFile()
     if (info.exists() || info.isSymLink()) {
         QFile file(host);
         QByteArray bytes;
-        bool read = info.isFile() && info.size() <= kLargestFile
-                    && file.open(QIODevice::ReadOnly);
+        bool read = info.isFile() && info.size() <= kLargestFile && file.open(QIODevice::ReadOnly);
         if (read) {
             bytes = file.read(kLargestFile + 1);
             read = file.error() == QFileDevice::NoError && bytes.size() <= kLargestFile;
@@ -58,12 +57,13 @@ void LoadPasswordFile()
             reportLoadFailure(QStringLiteral("Could not read the password file: ") + name
                               + QStringLiteral(". The archive password was not loaded."));
         } else if (!ScrambledPasswordFromFile(bytes, &scrambled)) {
-            reportLoadFailure(QStringLiteral("The password file holds no password that can be read: ")
-                              + name);
+            reportLoadFailure(
+                QStringLiteral("The password file holds no password that can be read: ") + name);
         } else {
             const QString password = UnscramblePasswordText(scrambled);
             if (password.size() > kPasswordLength)
-                reportLoadFailure(QStringLiteral("The password file holds a password of more than 255 characters, which was not used: ")
+                reportLoadFailure(QStringLiteral("The password file holds a password of more than "
+                                                 "255 characters, which was not used: ")
                                   + name);
             else
                 form->PassWordName->setText(password);

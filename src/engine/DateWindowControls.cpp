@@ -27,11 +27,9 @@ std::optional<int> pastDays(TMainSyncForm *form)
     const int days = text.trimmed().toInt(&ok, 10);
     if (ok)
         return days;
-    DialogService::instance().messageBox(QStringLiteral("'%1' is not a valid integer value")
-                                             .arg(text),
-                                         ApplicationObject::title(),
-                                         DialogService::MessageKind::Error, DialogService::Ok,
-                                         form);
+    DialogService::instance().messageBox(
+        QStringLiteral("'%1' is not a valid integer value").arg(text), ApplicationObject::title(),
+        DialogService::MessageKind::Error, DialogService::Ok, form);
     return std::nullopt;
 }
 

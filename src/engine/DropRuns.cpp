@@ -31,8 +31,8 @@ const QString kListDragType = QStringLiteral("application/x-koravine-list-drag")
 
 namespace {
 
-const QString kDeleteUnmatchedRefusal = QStringLiteral(
-    "Please disable the \"Delete Unmatched\" feature prior to drag-drop operation");
+const QString kDeleteUnmatchedRefusal =
+    QStringLiteral("Please disable the \"Delete Unmatched\" feature prior to drag-drop operation");
 const QString kCompressedToCompressed = QStringLiteral(
     "You cannot synchronize compressed data to compressed data.\n\nUncheck \"View Compressed\" "
     "for source or target files then try again.");
@@ -86,8 +86,9 @@ QString chooseAction(TMainSyncForm &form)
         targetView->setChecked(true);
         return compress;
     }
-    if (compression && ((!targetView->isChecked() && targetView->isEnabled())
-                        || (!sourceView->isChecked() && sourceView->isEnabled()))) {
+    if (compression
+        && ((!targetView->isChecked() && targetView->isEnabled())
+            || (!sourceView->isChecked() && sourceView->isEnabled()))) {
         form.UseCompression->setChecked(false);
         return synchronize;
     }
@@ -121,8 +122,9 @@ void runFolderDrop(TMainSyncForm &form, const QString &action)
     if (!form.DirectoryListBox1->setDirectory(folder)
         || TDirectoryListBox::normalizedFolder(form.DirectoryListBox1->directory())
                != TDirectoryListBox::normalizedFolder(folder)) {
-        showBox(form, QStringLiteral("The folder ") + folder
-                          + QStringLiteral(" cannot be reached. Nothing was synchronized."),
+        showBox(form,
+                QStringLiteral("The folder ") + folder
+                    + QStringLiteral(" cannot be reached. Nothing was synchronized."),
                 DialogService::MessageKind::Information, DialogService::Ok);
         return;
     }
@@ -150,7 +152,7 @@ void writeDropSummary(TMainSyncForm &form)
     WriteLog({}, lcCloseLog);
 }
 
-template <typename Step>
+template<typename Step>
 void guarded(Step step)
 {
     try {
@@ -378,7 +380,7 @@ void TMainSyncForm::connectDropRuns()
     for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(SourceFileList),
                                     static_cast<QAbstractItemView *>(TargetFileList)})
         list->viewport()->setAcceptDrops(true);
-    for (QWidget *widget : {SourceFileList->viewport(), DirectoryListBox1->viewport(),
-                            TargetFileList->viewport()})
+    for (QWidget *widget :
+         {SourceFileList->viewport(), DirectoryListBox1->viewport(), TargetFileList->viewport()})
         widget->installEventFilter(filter);
 }

@@ -121,9 +121,9 @@ private:
 // the link itself is meant.
 struct TargetState
 {
-    bool present = false;   // a file a search without hidden and system would find
-    bool isFile = false;    // a file, or a link to one
-    bool isFolder = false;  // a folder itself, no link to one
+    bool present = false;  // a file a search without hidden and system would find
+    bool isFile = false;   // a file, or a link to one
+    bool isFolder = false; // a folder itself, no link to one
     bool readOnly = false;
     bool clearable = false; // its attributes may be changed: no link, and ours (or we are root)
     qint64 size = 0;
@@ -137,9 +137,8 @@ TargetState inspectTarget(const QString &hostPath)
         return state;
     state.isFolder = S_ISDIR(link.st_mode);
     // Only a link needs a second look, at what it leads to.
-    const DosFs::Host::FileStatus status = S_ISLNK(link.st_mode)
-        ? DosFs::Host::targetStatus(hostPath)
-        : DosFs::Host::statusOf(link);
+    const DosFs::Host::FileStatus status =
+        S_ISLNK(link.st_mode) ? DosFs::Host::targetStatus(hostPath) : DosFs::Host::statusOf(link);
     if (!status.isRegular)
         return state;
     const int attr = DosFs::Host::dosAttributes(hostPath, status);
@@ -208,8 +207,8 @@ TCopyResult askAccess(const QString &fileName)
                          + QStringLiteral(" - ") + choice + QStringLiteral(" was selected.");
     WriteLog(line, lcFileError);
     // A file left uncopied is noted where an unattended run is looked at.
-    WriteErrorLog(messageLine(QStringLiteral("File Access Error:"), fileName) + QStringLiteral(" - ")
-                  + choice + QStringLiteral(" was selected."));
+    WriteErrorLog(messageLine(QStringLiteral("File Access Error:"), fileName)
+                  + QStringLiteral(" - ") + choice + QStringLiteral(" was selected."));
     return result;
 }
 
@@ -372,8 +371,8 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     if (StopLevel > 0)
         return cpAbort;
     const QString source = AddBackslash(sourceFolder) + fileName;
-    const QString target
-        = AddBackslash(targetFolder) + (targetName.isEmpty() ? fileName : targetName);
+    const QString target =
+        AddBackslash(targetFolder) + (targetName.isEmpty() ? fileName : targetName);
 
     TCopyResult opened = cpOk;
     const UniqueFd input = openCheckedSource(source, &opened);

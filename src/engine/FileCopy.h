@@ -34,4 +34,3 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
 // chose at the "File Access Error:" prompt (cpAbort, cpIgnored; cpOk when the prompt was
 // closed). The program's own logs and file are answered Ignore without a dialog.
 TCopyResult CheckFileAccess(const QString &fileName, int mode);
-

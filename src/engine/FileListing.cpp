@@ -14,9 +14,9 @@
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StartupState.h"
 #include "mainwindow/StopState.h"
+#include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosFileOps.h"
-#include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosTime.h"
@@ -87,8 +87,8 @@ void reportExcluded(const QString &name, const QString &folder, qint64 size, qin
     // The texts are made only for a page that keeps the line.
     if (!ReportTakesItems(rpExcluded))
         return;
-    const std::optional<QString> date
-        = reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
+    const std::optional<QString> date =
+        reason == kArchiveFileReason ? StampDateText(time) : StampDateTimeText(time);
     AddReportItem(name, folder, QString::number(size), date.value_or(QString()), reason,
                   rpExcluded);
 }
@@ -117,9 +117,8 @@ bool addEntry(const EntryRules &rules, const QString &name, const QString &folde
     if (unmatched && !DosFs::isValidDosStamp(time))
         return fail(error, kInvalidStampText);
 
-    auto record = std::make_unique<TFileData>(name, size, time, packedSize,
-                                              AttrFlagsToLetters(attr), folder, rules.zipName,
-                                              attrPending);
+    auto record = std::make_unique<TFileData>(
+        name, size, time, packedSize, AttrFlagsToLetters(attr), folder, rules.zipName, attrPending);
     AppendFileEntry(fileListOf(form, side), std::move(record));
     // Until the comparison meets it, every target file is unmatched; its line's texts are made
     // only when the page keeps lines.
@@ -164,7 +163,8 @@ FolderListing::FolderListing(TMainSyncForm &form, QListWidget *folderList)
     : m_form(form), m_side(folderList == form.DirectoryListBox1 ? lsSource : lsTarget),
       m_shownFolder(FolderListDirectory(folderList)), m_folder(AddBackslash(m_shownFolder)),
       m_list(fileListOf(form, m_side))
-{}
+{
+}
 
 bool FolderListing::run(QString *error)
 {
@@ -408,8 +408,8 @@ const QStringList &SourceEntriesPassedOver()
 FileFilterOptions CurrentFilterOptions(const TMainSyncForm &form)
 {
     FileFilterOptions options;
-    options.passEverything
-        = form.DeleteUnmatched->isChecked() && form.ReplicateFolders->isChecked();
+    options.passEverything =
+        form.DeleteUnmatched->isChecked() && form.ReplicateFolders->isChecked();
     options.archive = form.CheckArchive->isChecked();
     options.system = form.CheckSystem->isChecked();
     options.hidden = form.CheckHidden->isChecked();

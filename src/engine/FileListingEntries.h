@@ -86,8 +86,8 @@ public:
     // The focus line, -1 when there is none. Setting it selects as a click would unless told
     // otherwise.
     int currentRow() const;
-    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command
-                                = QItemSelectionModel::ClearAndSelect);
+    void setCurrentRow(
+        int row, QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect);
     // The selected rows from top to bottom.
     QList<int> selectedRows() const;
     bool isRowSelected(int row) const;

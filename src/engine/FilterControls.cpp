@@ -12,9 +12,9 @@ void EnableFilterControls(bool enabled)
     form->Label13->setEnabled(enabled);
     form->UseDatesFromTo->setEnabled(enabled);
     const bool fromTo = enabled && form->UseDatesFromTo->isChecked();
-    for (QWidget *widget : {static_cast<QWidget *>(form->UseDateFrom),
-                            static_cast<QWidget *>(form->UseDateTo),
-                            static_cast<QWidget *>(form->TodayFrom)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(form->UseDateFrom), static_cast<QWidget *>(form->UseDateTo),
+          static_cast<QWidget *>(form->TodayFrom)})
         widget->setEnabled(fromTo);
     form->UseDatesNoDays->setEnabled(enabled);
     form->PastDaysCount->setEnabled(enabled && form->UseDatesNoDays->isChecked());

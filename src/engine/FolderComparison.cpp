@@ -179,8 +179,8 @@ void PairComparison::examine(qsizetype position)
     if (isCaseTwin(name)) {
         // One file on the target's medium cannot hold two: copying both would let one
         // overwrite the other, run after run.
-        ShowErrorMessage(QStringLiteral("Differs Only In Case:").leftJustified(26)
-                             + m_sourceFolder + name,
+        ShowErrorMessage(QStringLiteral("Differs Only In Case:").leftJustified(26) + m_sourceFolder
+                             + name,
                          ecLogOnly);
         NoteRunFailure();
         m_index.take(name);
@@ -207,8 +207,8 @@ void PairComparison::meetOnDisk(const TFileData &source)
         queue(source, kNoMatch);
         return;
     }
-    const std::optional<DosFs::FileOnDisk> target
-        = DosFs::fileAtWritePath(m_targetFolder + source.FileName);
+    const std::optional<DosFs::FileOnDisk> target =
+        DosFs::fileAtWritePath(m_targetFolder + source.FileName);
     if (!target) {
         queue(source, kNoMatch);
         return;
@@ -287,13 +287,12 @@ void PairComparison::strike(const TFileData &target)
                   rpUnMatched);
 }
 
-void PairComparison::reportSizeClash(const TFileData &source, qint64 targetSize,
-                                     qint32 targetTime)
+void PairComparison::reportSizeClash(const TFileData &source, qint64 targetSize, qint32 targetTime)
 {
-    const QStringList lines
-        = SizeClashLines(source.FileName, source.Size, m_sourceFolder,
-                         StampDateTimeText(source.Time).value_or(QString()), targetSize,
-                         m_targetFolder, StampDateTimeText(targetTime).value_or(QString()));
+    const QStringList lines =
+        SizeClashLines(source.FileName, source.Size, m_sourceFolder,
+                       StampDateTimeText(source.Time).value_or(QString()), targetSize,
+                       m_targetFolder, StampDateTimeText(targetTime).value_or(QString()));
     for (const QString &line : lines)
         AddReportItem({}, {}, {}, {}, line, rpMessages);
 }

@@ -178,8 +178,9 @@ void recordDoneRow(TMainSyncForm &form, PairContext &pair, qsizetype row, TFileA
     }
     // The archive itself is no file that was added.
     const bool isArchive = compressing(pair)
-        && ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(),
-                                    DeltaWorkList.cell(row, dcTargetFolder)) == name;
+                           && ZipKit::MakeRelativePath(form.ZipControl->ZipFileName(),
+                                                       DeltaWorkList.cell(row, dcTargetFolder))
+                                  == name;
     if (!isArchive)
         addToLabel(form.TotFilesAdded, 1);
 }
@@ -212,11 +213,10 @@ TCopyResult processRow(TMainSyncForm &form, PairContext &pair, qsizetype row, qi
     case PairMode::Copy:
         break;
     }
-    return CopyFileToTarget(name, DeltaWorkList.cell(row, dcSourceFolder),
-                            DeltaWorkList.cell(row, dcTargetFolder), size,
-                            DeltaWorkList.cell(row, dcStamp).toInt(),
-                            AttrLettersToFlags(DeltaWorkList.cell(row, dcAttr)),
-                            DeltaWorkList.targetName(row));
+    return CopyFileToTarget(
+        name, DeltaWorkList.cell(row, dcSourceFolder), DeltaWorkList.cell(row, dcTargetFolder),
+        size, DeltaWorkList.cell(row, dcStamp).toInt(),
+        AttrLettersToFlags(DeltaWorkList.cell(row, dcAttr)), DeltaWorkList.targetName(row));
 }
 
 void advanceGauge(TMainSyncForm &form, PairContext &pair, qint64 size)
@@ -299,7 +299,7 @@ void recordArchiveFailures(TMainSyncForm &form, const PairContext &pair, int mod
         if (listOnMessages)
             AddReportItem({}, {}, {}, {}, line, rpMessages);
         QLabel *counter = DeltaWorkList.cell(row, dcReason) == kNoMatch ? form.TotFilesAdded
-                                                                         : form.TotFilesUpdated;
+                                                                        : form.TotFilesUpdated;
         addToLabel(counter, -1);
         NoteRunFailure();
     }

@@ -15,9 +15,9 @@
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/ui/widgets/DriveComboBox.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QLineEdit>
 
 namespace {
@@ -98,7 +98,8 @@ bool historyKey(QComboBox *box, int key)
 {
     const QString text = box->currentText();
     if (key == kEnterKey) {
-        if (!text.isEmpty() && box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        if (!text.isEmpty()
+            && box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
             box->addItem(text);
         return true;
     }
@@ -164,11 +165,13 @@ void TMainSyncForm::connectFolderPickers()
     for (QComboBox *box : {IncludeString, ExcludeString})
         box->setInsertPolicy(QComboBox::NoInsert);
     new DropDownWatcher(ExcludeString, [this] { ExcludeStringDropDown(); });
-    auto keyUp = [this](int key) { IncludeString1KeyUp(key); };
-    new KeyWatcher(IncludeString, [this](int key) { return historyKey(IncludeString, key); },
-                   keyUp);
-    new KeyWatcher(ExcludeString, [this](int key) { return historyKey(ExcludeString, key); },
-                   keyUp);
+    auto keyUp = [this](int key) {
+        IncludeString1KeyUp(key);
+    };
+    new KeyWatcher(
+        IncludeString, [this](int key) { return historyKey(IncludeString, key); }, keyUp);
+    new KeyWatcher(
+        ExcludeString, [this](int key) { return historyKey(ExcludeString, key); }, keyUp);
     for (QWidget *control : std::initializer_list<QWidget *>{
              CheckArchive, CheckReadOnly, CheckSystem, CheckHidden, MinFileSize, MaxFileSize,
              UseDatesFromTo, UseDatesNoDays, UseDatesAll, PastDaysCount, UseDateFrom, UseDateTo})

@@ -106,8 +106,8 @@ bool deleteContents(const QString &folder)
 {
     DosFinder finder;
     TSearchRec entry;
-    int found = finder.findFirst(AddBackslash(folder) + QStringLiteral("*.*"), DosFs::faAnyFile,
-                                 entry);
+    int found =
+        finder.findFirst(AddBackslash(folder) + QStringLiteral("*.*"), DosFs::faAnyFile, entry);
     if (found == DosFs::deNoMoreFiles || found == DosFs::deFileNotFound
         || found == DosFs::dePathNotFound) {
         return true;

@@ -37,7 +37,8 @@ PromptPlan PlanPrompt(const QString &text, int code, bool displayMessages, bool 
         plan.silentAnswer = DialogService::idYes;
         break;
     case ecNetworkPath:
-        plan.dialogText = plan.listedText = QStringLiteral("Network Path Error, Drive not available.");
+        plan.dialogText = plan.listedText =
+            QStringLiteral("Network Path Error, Drive not available.");
         break;
     case ecNoTargetSpace:
         if (batchRowsFollow) {
@@ -75,9 +76,9 @@ int ShowErrorMessage(const QString &text, int code)
     int answer = plan.silentAnswer;
     if (plan.ask) {
         ScreenCursor::set(crArrow);
-        answer = DialogService::instance().messageBox(plan.dialogText, QStringLiteral("Information"),
-                                                      DialogService::MessageKind::Information,
-                                                      plan.buttons, MainSyncForm);
+        answer = DialogService::instance().messageBox(
+            plan.dialogText, QStringLiteral("Information"), DialogService::MessageKind::Information,
+            plan.buttons, MainSyncForm);
     }
     if (!plan.logText.isEmpty())
         WriteLog(plan.logText, lcFileError);

@@ -21,12 +21,12 @@ enum TErrorCode : int {
 // What one prompt does, decided from its code and the options of the moment.
 struct PromptPlan
 {
-    bool ask = false;                // a dialog is shown
-    DialogService::Buttons buttons;  // its buttons
-    QString dialogText;              // the text the dialog shows
-    QString listedText;              // the text listed on the Messages page
-    int silentAnswer = 1;            // the answer when no dialog is shown
-    QString logText;                 // written to the log as a file error, when not empty
+    bool ask = false;               // a dialog is shown
+    DialogService::Buttons buttons; // its buttons
+    QString dialogText;             // the text the dialog shows
+    QString listedText;             // the text listed on the Messages page
+    int silentAnswer = 1;           // the answer when no dialog is shown
+    QString logText;                // written to the log as a file error, when not empty
 };
 
 PromptPlan PlanPrompt(const QString &text, int code, bool displayMessages, bool batchRowsFollow);

@@ -59,10 +59,9 @@ void TReplicateForm::Button1Click()
     bool ok = false;
     const int seconds = text.toInt(&ok, 10);
     if (!ok) {
-        DialogService::instance().messageBox(QLatin1Char('\'') + text
-                                                 + QStringLiteral("' is not a valid integer value"),
-                                             {}, DialogService::MessageKind::Error,
-                                             DialogService::Ok, this);
+        DialogService::instance().messageBox(
+            QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"), {},
+            DialogService::MessageKind::Error, DialogService::Ok, this);
         return;
     }
     if (MainSyncForm)

@@ -152,11 +152,11 @@ void EnableSyncControls(bool enabled)
     form.RunBatchList->setEnabled(enabled && RunGridHoldsBatch(form.BatchSyncGrid));
     form.SyncOptIncludeSub->setEnabled(enabled);
     enableAll({form.SwapSourceandTarget1, form.SortFileLists1, form.LoadDefaultSettings1,
-                form.SaveDefaultData1},
-               enabled);
+               form.SaveDefaultData1},
+              enabled);
     enableAll({form.OpenBatchForSync, form.ClearCurrentBatch, form.BatchSyncGrid,
-                form.BatchFileLoadList, form.EditBatch},
-               enabled);
+               form.BatchFileLoadList, form.EditBatch},
+              enabled);
     // An armed batch keeps the locks that arming gave these controls.
     if (!form.RunBatchList->isChecked()) {
         enableAll({form.DeleteUnmatched, form.ReplicateFolders, form.SyncOptReplicate}, enabled);
@@ -168,13 +168,13 @@ void EnableSyncControls(bool enabled)
             EnableFilterControls(enabled);
         }
     }
-    enableAll({form.UpdateButton, form.ClearDeltaButton, form.TargetDeltaGrid,
-                form.SourceDriveBox, form.SourceFileList, form.TargetDriveBox,
-                form.TargetFileList, form.DirectoryListBox1, form.DirectoryListBox2,
-                form.PreReportFileName, form.LogFileName, form.UseLogFileCheck,
-                form.ReportLogOverwrite, form.ReportPreLogOverwrite, form.ReportIncludeOptions,
-                form.ViewLog, form.ViewPreLog},
-               enabled);
+    enableAll({form.UpdateButton, form.ClearDeltaButton, form.TargetDeltaGrid, form.SourceDriveBox,
+               form.SourceFileList, form.TargetDriveBox, form.TargetFileList,
+               form.DirectoryListBox1, form.DirectoryListBox2, form.PreReportFileName,
+               form.LogFileName, form.UseLogFileCheck, form.ReportLogOverwrite,
+               form.ReportPreLogOverwrite, form.ReportIncludeOptions, form.ViewLog,
+               form.ViewPreLog},
+              enabled);
     form.PreReportButton->setEnabled(enabled && runPossible(form));
     coupleReportOptions(form, enabled);
 }
@@ -195,7 +195,7 @@ void TMainSyncForm::RunBatchListClick(QObject *sender)
 void TMainSyncForm::CheckBox4Click()
 {
     TargetDeltaGrid->setHorizontalScrollBarPolicy(CheckBox4->isChecked() ? Qt::ScrollBarAsNeeded
-                                                                          : Qt::ScrollBarAlwaysOff);
+                                                                         : Qt::ScrollBarAlwaysOff);
 }
 
 void TMainSyncForm::connectRunControls()

@@ -163,8 +163,9 @@ void makeHeadItemCurrent(TMainSyncForm &form)
         const int row = FolderQueue.first().BatchRow;
         if (row <= 0 || makeBatchItemCurrent(form, row))
             return;
-        ShowErrorMessage(QStringLiteral("%1item %2").arg(QStringLiteral("Batch Item Skipped:"), -26).arg(row),
-                         ecMessage);
+        ShowErrorMessage(
+            QStringLiteral("%1item %2").arg(QStringLiteral("Batch Item Skipped:"), -26).arg(row),
+            ecMessage);
         NoteRunFailure();
         while (!FolderQueue.isEmpty() && FolderQueue.first().BatchRow == row)
             FolderQueue.takeFirst();
@@ -426,15 +427,19 @@ QStringList RunSummary(const RunSummaryFields &fields)
     lines << QString(55, QLatin1Char('-'));
     lines << QStringLiteral("     ") + fields.dateWindow;
     lines << QStringLiteral("   File Filters: ") + fields.includeMasks;
-    lines << (fields.exclusions.isEmpty() ? QStringLiteral("File Exclusions: None")
-                                          : QStringLiteral("File Exclusions: ") + fields.exclusions);
+    lines << (fields.exclusions.isEmpty()
+                  ? QStringLiteral("File Exclusions: None")
+                  : QStringLiteral("File Exclusions: ") + fields.exclusions);
     if (fields.maxFileSize != QLatin1String("0"))
         lines << QStringLiteral("Exclude Files >  ") + fields.maxFileSize;
     if (fields.minFileSize != QLatin1String("0"))
         lines << QStringLiteral("Exclude Files <  ") + fields.minFileSize;
-    lines << fields.filesUpdated.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files updated.");
-    lines << fields.filesAdded.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files added.");
-    lines << fields.filesChecked.rightJustified(6, QLatin1Char(' ')) + QStringLiteral(" Files checked.");
+    lines << fields.filesUpdated.rightJustified(6, QLatin1Char(' '))
+                 + QStringLiteral(" Files updated.");
+    lines << fields.filesAdded.rightJustified(6, QLatin1Char(' '))
+                 + QStringLiteral(" Files added.");
+    lines << fields.filesChecked.rightJustified(6, QLatin1Char(' '))
+                 + QStringLiteral(" Files checked.");
     return lines;
 }
 
@@ -580,9 +585,8 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     ClearDeltaButtonClick();
     ResetRunFailures();
 
-    CurrentTargetFolder = DirectoryListBox2->directory() == firstSource
-                              ? QString()
-                              : DirectoryListBox2->directory();
+    CurrentTargetFolder =
+        DirectoryListBox2->directory() == firstSource ? QString() : DirectoryListBox2->directory();
     // No deletion of this run may touch the folder it copies from.
     SetProtectedSourceFolder(firstSource);
 
@@ -641,7 +645,8 @@ void TMainSyncForm::SyncButtonClick(QObject *sender)
     else if (result != cpOk)
         g_lastOutcome = RunOutcome::Aborted;
     else
-        g_lastOutcome = RunHadFailures() ? RunOutcome::CompletedWithFailures : RunOutcome::Completed;
+        g_lastOutcome =
+            RunHadFailures() ? RunOutcome::CompletedWithFailures : RunOutcome::Completed;
     // A run that did not go to its end never reads "Completed".
     if (g_lastOutcome != RunOutcome::Completed
         && g_lastOutcome != RunOutcome::CompletedWithFailures)

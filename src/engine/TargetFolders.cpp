@@ -25,10 +25,11 @@ QString messageLine(const QString &label, const QString &detail)
 
 void reportMissingFolder(const QString &path)
 {
-    AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Possible disconnected drive: "),
-                                              path.left(1)), rpMessages);
-    AddReportItem({}, {}, {}, {}, messageLine(QStringLiteral("Could not create/goto folder: "),
-                                              path), rpMessages);
+    AddReportItem({}, {}, {}, {},
+                  messageLine(QStringLiteral("Possible disconnected drive: "), path.left(1)),
+                  rpMessages);
+    AddReportItem({}, {}, {}, {},
+                  messageLine(QStringLiteral("Could not create/goto folder: "), path), rpMessages);
     WriteLog(QStringLiteral("Could not create/goto folder: ") + path, lcAppError);
     // The files chosen for it cannot be copied.
     NoteRunFailure();

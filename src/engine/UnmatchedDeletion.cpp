@@ -100,7 +100,8 @@ std::optional<QHash<QString, int>> &g_linesBeforeItem = RunState.UnmatchedLinesB
 
 QString lineKey(const TReportLine &line)
 {
-    return line.Folder + QLatin1Char('\x1f') + line.Name + (line.IsFolder ? QStringLiteral("/") : QString());
+    return line.Folder + QLatin1Char('\x1f') + line.Name
+           + (line.IsFolder ? QStringLiteral("/") : QString());
 }
 
 // The rows of the page that the current item collected: all of them outside a batch run.
@@ -145,8 +146,8 @@ void CollectUnmatchedFolders(const QString &folder, const QString &sourceFolder)
         || !form->IncludeSubFolderOption->isChecked()) {
         return;
     }
-    const QString count = ReportForm1 ? ReportForm1->UnMatchedItemCount->text()
-                                      : QStringLiteral("0");
+    const QString count =
+        ReportForm1 ? ReportForm1->UnMatchedItemCount->text() : QStringLiteral("0");
     form->StatusMsg(QStringLiteral("Collecting target data: ") + count);
     collectBelow(folder, sourceFolder);
 }

@@ -142,7 +142,8 @@ void SetProgramParameters(const QStringList &parameters)
 bool SetFolderIfExists(const QString &path, TDirectoryListBox *list)
 {
     const QString drive = list->directory().left(1);
-    const QString mapped = MapMachinePath(path, mappedMachineName(), drive.isEmpty() ? QChar('C') : drive[0]);
+    const QString mapped =
+        MapMachinePath(path, mappedMachineName(), drive.isEmpty() ? QChar('C') : drive[0]);
     if (!DosFs::directoryExists(mapped))
         return false;
     return list->setDirectory(mapped) || list->setDirectory(mapped);

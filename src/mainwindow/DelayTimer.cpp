@@ -38,7 +38,8 @@ void TDelayTimer::FormShow()
     if (!MainSyncForm)
         return;
     const QRect main = MainSyncForm->geometry();
-    move(main.left() + main.width() / 2 - width() / 2, main.top() + main.height() / 2 - height() / 2);
+    move(main.left() + main.width() / 2 - width() / 2,
+         main.top() + main.height() / 2 - height() / 2);
 }
 
 void TDelayTimer::Timer1Timer()

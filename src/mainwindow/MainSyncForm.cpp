@@ -127,12 +127,12 @@ void TMainSyncForm::copyHintsToStatusTips()
 
 void TMainSyncForm::installCursorHandlers()
 {
-    const QList<QWidget *> arrowControls = {ShowOptionsButton, CloseButton, StopButton, TabSet1,
-                                            TabSet2, DisplayReportFormButton};
-    const QList<QWidget *> busyControls = {MsgPanel, StatusPanel, Notebook1, Notebook2,
-                                           MasterControlPanel, Panel27, FileAttrGroup,
-                                           ExcludeFilesGroup, FileDatesGroup, FileMiscGroup,
-                                           LogFileSettings, GroupBox1, BatchSyncGrid};
+    const QList<QWidget *> arrowControls = {
+        ShowOptionsButton, CloseButton, StopButton, TabSet1, TabSet2, DisplayReportFormButton};
+    const QList<QWidget *> busyControls = {
+        MsgPanel,        StatusPanel,   Notebook1,         Notebook2,      MasterControlPanel,
+        Panel27,         FileAttrGroup, ExcludeFilesGroup, FileDatesGroup, FileMiscGroup,
+        LogFileSettings, GroupBox1,     BatchSyncGrid};
     for (QWidget *widget : arrowControls)
         widget->setProperty("cursorRule", QStringLiteral("arrow"));
     for (QWidget *widget : busyControls)
@@ -164,8 +164,8 @@ void TMainSyncForm::computeWindowSizes()
 {
     FormWidth = qint16(MasterControlPanel->width() + 15);
     // Rounding halves to even keeps the window where the Windows version put it.
-    CompactHeight = qint16(TabSet1->height() + Notebook1->height()
-                           + std::lrint(MsgPanel->height() * 2.65));
+    CompactHeight =
+        qint16(TabSet1->height() + Notebook1->height() + std::lrint(MsgPanel->height() * 2.65));
     ExpandedHeight = qint16(CompactHeight + Notebook2->height() + TabSet2->height() + 2);
     resize(FormWidth, height());
 }
@@ -221,8 +221,8 @@ void TMainSyncForm::FormCreate()
 void TMainSyncForm::prepareWorkFolder()
 {
     const QString programFolder = DosFs::programFolder();
-    TempFolder = WorkFolderFor(programFolder, IsFixedDrive(programFolder.at(0)),
-                               DosFs::windowsFolder());
+    TempFolder =
+        WorkFolderFor(programFolder, IsFixedDrive(programFolder.at(0)), DosFs::windowsFolder());
     if (!DosFs::directoryExists(TempFolder)) {
         DosFs::createDirectory(TempFolder);
     } else {
@@ -250,9 +250,9 @@ void TMainSyncForm::keepOnScreen()
         return;
     const QSize screenSize = screen->geometry().size();
     const QRect frame = frameGeometry();
-    const WindowPlacement placement = KeepWindowOnScreen(frame.left(), frame.top(), frame.width(),
-                                                         frame.height(), screenSize.width(),
-                                                         screenSize.height());
+    const WindowPlacement placement =
+        KeepWindowOnScreen(frame.left(), frame.top(), frame.width(), frame.height(),
+                           screenSize.width(), screenSize.height());
     move(placement.left, placement.top);
 }
 

@@ -87,18 +87,18 @@ public:
     void connectReportWindowHandlers();
 
     // Folder archives and the ZIP kit's events
-    void ZipControlListing(const QString &name, qint64 size, qint64 compressedSize,
-                           int attributes, qint32 dosDateTime);
-    void ZipControlAdding(const QString &name, qint64 size, qint64 compressedSize,
-                          int attributes, qint32 dosDateTime);
-    void ZipControlUpdating(const QString &name, qint64 size, qint64 compressedSize,
-                            int attributes, qint32 dosDateTime);
+    void ZipControlListing(const QString &name, qint64 size, qint64 compressedSize, int attributes,
+                           qint32 dosDateTime);
+    void ZipControlAdding(const QString &name, qint64 size, qint64 compressedSize, int attributes,
+                          qint32 dosDateTime);
+    void ZipControlUpdating(const QString &name, qint64 size, qint64 compressedSize, int attributes,
+                            qint32 dosDateTime);
     void ZipControlExtracting(const QString &name, qint64 size, qint64 compressedSize,
                               int attributes, qint32 dosDateTime);
-    void ZipControlStatus(const QString &name, qint64 size, qint64 compressedSize,
-                          int attributes, qint32 dosDateTime, int percent);
-    void ZipControlTesting(const QString &name, qint64 size, qint64 compressedSize,
-                           int attributes, qint32 dosDateTime);
+    void ZipControlStatus(const QString &name, qint64 size, qint64 compressedSize, int attributes,
+                          qint32 dosDateTime, int percent);
+    void ZipControlTesting(const QString &name, qint64 size, qint64 compressedSize, int attributes,
+                           qint32 dosDateTime);
     void ZipControlDeleting(const QString &name);
     void ZipControlFixing(const QString &name);
     void ZipControlPwdQuery(const QString &name, QString *password = nullptr,

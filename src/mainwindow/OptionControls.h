@@ -11,7 +11,7 @@
 // own control column.
 using TOptionControl = QObject *(*)(const Ui::MainSyncFormLayout &);
 
-#define KV_OPTION_CONTROL(group, field, key, kind, def, control, ...)                           \
+#define KV_OPTION_CONTROL(group, field, key, kind, def, control, ...)                              \
     [](const Ui::MainSyncFormLayout &f) -> QObject * { return f.control; },
 
 inline constexpr std::array<TOptionControl, kOptionTable.size()> kOptionControls{

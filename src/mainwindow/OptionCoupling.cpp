@@ -151,9 +151,8 @@ void TMainSyncForm::ReplicateFoldersClick(QObject *sender)
         EnableFilterControls(false);
         UseReportForm->setEnabled(false);
         ListUnMatchedFiles->setEnabled(false);
-        for (QWidget *control :
-             std::initializer_list<QWidget *>{IncludeSubFolderOption, SyncOptIncludeSub,
-                                              CreateSubFolder})
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 IncludeSubFolderOption, SyncOptIncludeSub, CreateSubFolder})
             control->setEnabled(true);
     } else {
         EnableFilterControls(true);

@@ -109,8 +109,7 @@ int askYesNo(TMainSyncForm &form, const QString &text, DialogService::MessageKin
 
 void tell(TMainSyncForm &form, const QString &text)
 {
-    DialogService::instance().messageBox(text, QString(),
-                                         DialogService::MessageKind::Information,
+    DialogService::instance().messageBox(text, QString(), DialogService::MessageKind::Information,
                                          DialogService::Ok, &form);
 }
 
@@ -142,7 +141,7 @@ void TMainSyncForm::prepareFilePopUp(int side)
     } else {
         const QString name = menuName(pane->lineName(current));
         OpenFile1->setText((IsProgramFileName(pane->lineName(current)) ? QStringLiteral("Launch: ")
-                                                                  : QStringLiteral("View: "))
+                                                                       : QStringLiteral("View: "))
                            + name);
         // Delete acts on the selection, so its caption names the selection.
         DeleteFile1->setEnabled(!selected.isEmpty());
@@ -311,10 +310,10 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, TFileListBox *list, con
     QList<Doomed> doomed;
     for (const int line : selected) {
         const TFileData *record = list->record(line);
-        doomed.append({list->lineName(line), record ? record->Size : 0,
-                       record ? LocaleFormats::current().dateTimeToStr(
-                                    DosFs::dosToDateTime(record->Time))
-                              : QString()});
+        doomed.append(
+            {list->lineName(line), record ? record->Size : 0,
+             record ? LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(record->Time))
+                    : QString()});
     }
     QStringList entries;
     for (const Doomed &file : doomed) {
@@ -326,8 +325,7 @@ void TMainSyncForm::DeleteMultipleFiles(QObject *sender, TFileListBox *list, con
             continue;
         }
         if (!DeleteFileEntry(folder + file.name)) {
-            ShowErrorMessage(paddedLabel("Could not Delete File:") + folder + file.name,
-                             ecMessage);
+            ShowErrorMessage(paddedLabel("Could not Delete File:") + folder + file.name, ecMessage);
             continue;
         }
         AddReportItem(file.name, folder, QString::number(file.size), file.date,
@@ -374,14 +372,14 @@ void TMainSyncForm::ShowFileDetails1Click()
     const QDateTime stamp = DosFs::dosToDateTime(record->Time);
     QStringList lines;
     lines << QStringLiteral("Detail File Information:") + QString(13, QLatin1Char(' '))
-          << QString(61, QLatin1Char('-'))
-          << QStringLiteral("Name: \t") + record->FileName
+          << QString(61, QLatin1Char('-')) << QStringLiteral("Name: \t") + record->FileName
           << QStringLiteral("Size: \t") + FormatByteSize(record->Size)
           << QStringLiteral("Date: \t") + formats.dateToStr(stamp.date())
           << QStringLiteral("Time: \t") + formats.timeToStr(stamp.time())
           << QStringLiteral("Attr: \t") + record->attrLetters();
     if (record->PackedSize > 0)
-        lines << QString() << QStringLiteral("Compressed Size: ") + FormatByteSize(record->PackedSize);
+        lines << QString()
+              << QStringLiteral("Compressed Size: ") + FormatByteSize(record->PackedSize);
     const QPoint corner(x() + width() / 2 - 125, y() + height() / 2 - 75);
     DialogService::instance().messageBoxAt(lines.join(QLatin1Char('\r')), QString(),
                                            DialogService::MessageKind::Information,
@@ -410,8 +408,8 @@ void TMainSyncForm::RefreshFileListing1Click()
 
 void TMainSyncForm::CreateDirectory1Click()
 {
-    const bool batchPage = TabSet1->currentIndex() >= 0
-                           && TabSet1->tabText(TabSet1->currentIndex()) == kBatchPage;
+    const bool batchPage =
+        TabSet1->currentIndex() >= 0 && TabSet1->tabText(TabSet1->currentIndex()) == kBatchPage;
     TDirectoryListBox *list = Tag(DirPopUpMenu1) == lsSource
                                   ? (batchPage ? BatchSDirectoryList : DirectoryListBox1)
                                   : (batchPage ? BatchTDirectoryList : DirectoryListBox2);

@@ -14,10 +14,9 @@ void TMainSyncForm::LoadDefaultSettings1Click()
     try {
         LoadSettings(LoadDefaultSettings1);
     } catch (const std::exception &error) {
-        DialogService::instance().messageBox(QString::fromLocal8Bit(error.what()),
-                                             ApplicationObject::title(),
-                                             DialogService::MessageKind::Error,
-                                             DialogService::Ok, this);
+        DialogService::instance().messageBox(
+            QString::fromLocal8Bit(error.what()), ApplicationObject::title(),
+            DialogService::MessageKind::Error, DialogService::Ok, this);
     }
     SetSettingsLoading(0);
     // The listings held back during the load follow the options it set.

@@ -60,10 +60,9 @@ QVariant storedValue(const ProfileFile &profile, const TOptionEntry &entry,
         return profile.readInteger(section, key, fallback.toInt());
     case TOptionKind::DaysText:
     case TOptionKind::SizeText:
-        return StoredCountText(profile.readString(section, key, fallback.toString()),
-                               fallback.toString(),
-                               entry.kind == TOptionKind::DaysText ? kMaxDayCount
-                                                                   : kMaxFileSizeCount);
+        return StoredCountText(
+            profile.readString(section, key, fallback.toString()), fallback.toString(),
+            entry.kind == TOptionKind::DaysText ? kMaxDayCount : kMaxFileSizeCount);
     case TOptionKind::Text:
     case TOptionKind::ComboText:
     case TOptionKind::Date:
@@ -180,9 +179,9 @@ void loadDateWindow(const ProfileFile &profile, TMainSyncForm *form)
     loadOptions(profile, form, {"TodayFrom", "UseDatesNoDays", "PastDaysCount", "UseDatesAll"});
 
     // The mode is chosen again so that its own click comes last.
-    QRadioButton *mode = form->UseDatesFromTo->isChecked() ? form->UseDatesFromTo
-        : form->UseDatesNoDays->isChecked()                ? form->UseDatesNoDays
-                                                           : form->UseDatesAll;
+    QRadioButton *mode = form->UseDatesFromTo->isChecked()   ? form->UseDatesFromTo
+                         : form->UseDatesNoDays->isChecked() ? form->UseDatesNoDays
+                                                             : form->UseDatesAll;
     (mode == form->UseDatesAll ? form->UseDatesNoDays : form->UseDatesAll)->setChecked(true);
     mode->setChecked(true);
 }

@@ -34,8 +34,7 @@ void showError(TMainSyncForm *form, const QString &text)
 bool writeDate(ProfileFile &profile, const QString &key, const QLineEdit *field,
                TMainSyncForm *form)
 {
-    const std::optional<qint32> stamp =
-        StoredDateOfText(field->text(), LocaleFormats::current());
+    const std::optional<qint32> stamp = StoredDateOfText(field->text(), LocaleFormats::current());
     if (!stamp) {
         showError(form, QStringLiteral("'%1' is not a valid date and time").arg(field->text()));
         return false;

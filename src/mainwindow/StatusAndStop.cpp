@@ -15,12 +15,13 @@
 
 namespace {
 
-const QString kStopQuestion = QStringLiteral("Are you sure you want to terminate the current operation?");
+const QString kStopQuestion =
+    QStringLiteral("Are you sure you want to terminate the current operation?");
 const QString kStopping = QStringLiteral("Stopping..... Please Wait!");
 // Callers poll once per file and per block. Calls queued by the program itself are delivered
-// at every poll (no system call, no repaint); the whole queue (input, window system, timers, signals) is
-// drained at most fifty times a second, which keeps the window live and answers Stop within
-// this interval without paying a drain for every file.
+// at every poll (no system call, no repaint); the whole queue (input, window system, timers,
+// signals) is drained at most fifty times a second, which keeps the window live and answers Stop
+// within this interval without paying a drain for every file.
 constexpr qint64 kEventInterval = 20; // milliseconds
 
 QElapsedTimer &sinceEvents()
@@ -80,10 +81,13 @@ void TMainSyncForm::SetCursor(TCursor cursor)
     }
     if (m_closePending && m_operationDepth == 0) {
         // Close only once the stopped operation has returned to the message loop.
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_operationDepth == 0)
-                close();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_operationDepth == 0)
+                    close();
+            },
+            Qt::QueuedConnection);
     }
 }
 

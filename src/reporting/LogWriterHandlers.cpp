@@ -9,12 +9,18 @@ void TMainSyncForm::UseLogFileCheckClick()
     const bool on = UseLogFileCheck->isChecked();
     // The pre-sync report's name, its View button and its overwrite box stay usable.
     const QList<QWidget *> logControls = {
-        LogFileName,          ViewLog,
-        ReportLogOverwrite,   ReportEmptyFoldersCheck,
-        ReportUpdateFilesCheck, ReportAddedFilesCheck,
-        ReportFileDateCheck,  ReportFileTimeCheck,
-        ReportFileSizeCheck,  ReportFileErrorsCheck,
-        ReportAppErrorsCheck, ReportDirectoryCreationCheck,
+        LogFileName,
+        ViewLog,
+        ReportLogOverwrite,
+        ReportEmptyFoldersCheck,
+        ReportUpdateFilesCheck,
+        ReportAddedFilesCheck,
+        ReportFileDateCheck,
+        ReportFileTimeCheck,
+        ReportFileSizeCheck,
+        ReportFileErrorsCheck,
+        ReportAppErrorsCheck,
+        ReportDirectoryCreationCheck,
     };
     for (QWidget *control : logControls)
         control->setEnabled(on);

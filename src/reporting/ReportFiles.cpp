@@ -69,9 +69,8 @@ void TReportForm1::SaveAs1Click()
     const QString name = RemoveSpaces(caption) + QStringLiteral(".KVR");
     const QString programFolder = DosFs::programFolder();
     const QString current = AddBackslash(DosFs::toDosPath(QDir::currentPath()));
-    const QString proposed = SameDosName(current, programFolder)
-                                 ? name
-                                 : DosFs::resolveForWrite(programFolder + name);
+    const QString proposed =
+        SameDosName(current, programFolder) ? name : DosFs::resolveForWrite(programFolder + name);
     const QString chosen = DialogService::instance().getSaveFileName(
         this, QStringLiteral("Save Report"), programFolderHost(), proposed, toQtFilter(kFilter),
         kExtension);
@@ -108,8 +107,7 @@ void TReportForm1::LoadReport1Click()
         listUnMatched->setChecked(true);
 
     const QString chosen = DialogService::instance().getOpenFileName(
-        this, QStringLiteral("Load Report"), programFolderHost(), toQtFilter(kFilter),
-        kExtension);
+        this, QStringLiteral("Load Report"), programFolderHost(), toQtFilter(kFilter), kExtension);
     if (chosen.isEmpty())
         return;
     // Only a regular file of a sane size is read: a pipe or a device would never end.
@@ -120,10 +118,9 @@ void TReportForm1::LoadReport1Click()
     if (readable && file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!readable || !file.isOpen() || file.error() != QFileDevice::NoError) {
-        DialogService::instance().messageBox(QStringLiteral("File Load Error: ")
-                                                 + shownPath(chosen) + QLatin1Char('!'),
-                                             {}, DialogService::MessageKind::Information,
-                                             DialogService::Ok, this);
+        DialogService::instance().messageBox(
+            QStringLiteral("File Load Error: ") + shownPath(chosen) + QLatin1Char('!'), {},
+            DialogService::MessageKind::Information, DialogService::Ok, this);
         return;
     }
     const ParsedReportFile parsed = ParseReportFile(bytes);
@@ -138,9 +135,9 @@ void TReportForm1::LoadReport1Click()
     if (model->lineCount() > 0) {
         const QString question = QStringLiteral("Are you sure you want to replace the ")
                                  + ReportPageCaption(page) + QStringLiteral(" report listing?");
-        const int answer = DialogService::instance().messageBox(
-            question, {}, DialogService::MessageKind::Warning,
-            DialogService::Yes | DialogService::No, this);
+        const int answer =
+            DialogService::instance().messageBox(question, {}, DialogService::MessageKind::Warning,
+                                                 DialogService::Yes | DialogService::No, this);
         if (answer != DialogService::idYes)
             return;
     }

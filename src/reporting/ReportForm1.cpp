@@ -83,14 +83,13 @@ void TReportForm1::buildPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addActions({Copy2, N1, Delete2, N2, SelectAll2, UnSelectAll2, N3, ClearList2,
-                            Move1, Rename1});
+    PopupMenu1->addActions(
+        {Copy2, N1, Delete2, N2, SelectAll2, UnSelectAll2, N3, ClearList2, Move1, Rename1});
     for (int page = 0; page < kReportPageCount; ++page) {
         TTabListbox *list = GetActiveReportList(page);
         list->installEventFilter(this);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
-            PopupMenu1->popup(list->viewport()->mapToGlobal(at));
-        });
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](QPoint at) { PopupMenu1->popup(list->viewport()->mapToGlobal(at)); });
     }
 }
 

@@ -208,7 +208,7 @@ void refreshFolderLists()
     if (!target.isEmpty())
         form->DirectoryListBox2->setDirectory(target.left(1) + QStringLiteral(":\\"));
     form->DirectoryListBox2->setDirectory(CurrentTargetFolder.isEmpty() ? source
-                                                                       : CurrentTargetFolder);
+                                                                        : CurrentTargetFolder);
 }
 
 } // namespace
@@ -233,9 +233,9 @@ void TReportForm1::Delete1Click(QObject *sender)
         const QString question = QStringLiteral("Are you sure you want to delete ")
                                  + QString::number(rows.size())
                                  + QStringLiteral(" file(s) and/or folder(s)?");
-        const int answer = DialogService::instance().messageBox(
-            question, {}, DialogService::MessageKind::Warning,
-            DialogService::Yes | DialogService::No, this);
+        const int answer =
+            DialogService::instance().messageBox(question, {}, DialogService::MessageKind::Warning,
+                                                 DialogService::Yes | DialogService::No, this);
         if (answer != DialogService::idYes)
             return;
     }

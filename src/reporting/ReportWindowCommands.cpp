@@ -81,8 +81,8 @@ bool printText(QPrinter *printer, const QString &text, const QFont &font, const 
             return false;
         painter.save();
         painter.translate(0, -index * page.height());
-        document.drawContents(&painter, QRectF(0, index * page.height(), page.width(),
-                                               page.height()));
+        document.drawContents(&painter,
+                              QRectF(0, index * page.height(), page.width(), page.height()));
         painter.restore();
     }
     return painter.end();
@@ -160,9 +160,9 @@ void TReportForm1::Print1Click()
         return;
 
     TTabListbox *list = GetActiveReportList(page);
-    const QStringList printed = printedLines(ReportPageCaption(page), ItemCountLabel(page)->text(),
-                                             m_pages->sizeTotal(page),
-                                             m_pages->model(page)->texts());
+    const QStringList printed =
+        printedLines(ReportPageCaption(page), ItemCountLabel(page)->text(),
+                     m_pages->sizeTotal(page), m_pages->model(page)->texts());
     const QString text = printed.join(kCrLf);
     // The printed lines go onto the clipboard too, and the list ends unselected.
     QGuiApplication::clipboard()->setText(text);
@@ -170,11 +170,10 @@ void TReportForm1::Print1Click()
 
     const QColor colour = list->palette().color(QPalette::Text);
     if (!printText(&printer, text, list->font(), colour, list->TabStop())) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                 : printer.outputFileName();
-        DialogService::instance().messageBox(QStringLiteral("The list could not be printed: ")
-                                                 + where,
-                                             {}, DialogService::MessageKind::Error,
-                                             DialogService::Ok, this);
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        DialogService::instance().messageBox(
+            QStringLiteral("The list could not be printed: ") + where, {},
+            DialogService::MessageKind::Error, DialogService::Ok, this);
     }
 }

@@ -93,12 +93,14 @@ void TTabListbox::setModel(QAbstractItemModel *newModel)
     if (!newModel)
         return;
     // After the view's own handling, so the lines are gone when they are measured again.
-    m_modelConnections.append(connect(newModel, &QAbstractItemModel::rowsRemoved, this,
-                                      &TTabListbox::linesRemoved));
-    m_modelConnections.append(connect(newModel, &QAbstractItemModel::modelReset, this,
-                                      &TTabListbox::measureAllLines));
+    m_modelConnections.append(
+        connect(newModel, &QAbstractItemModel::rowsRemoved, this, &TTabListbox::linesRemoved));
+    m_modelConnections.append(
+        connect(newModel, &QAbstractItemModel::modelReset, this, &TTabListbox::measureAllLines));
     // Lines that go or move all at once count with their widths first.
-    const auto measure = [this] { measureAddedLines(); };
+    const auto measure = [this] {
+        measureAddedLines();
+    };
     m_modelConnections.append(
         connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, measure));
     m_modelConnections.append(
@@ -116,7 +118,8 @@ QList<qsizetype> TTabListbox::selectedRows() const
 
 QString TTabListbox::lineText(int row) const
 {
-    return model()->data(model()->index(row, modelColumn(), rootIndex()), Qt::DisplayRole)
+    return model()
+        ->data(model()->index(row, modelColumn(), rootIndex()), Qt::DisplayRole)
         .toString();
 }
 

@@ -66,7 +66,8 @@ protected:
 
 TEST_F(BatchGrids, AddAsTheRowTables)
 {
-    const struct {
+    const struct
+    {
         int rows;
         QStringList items;
         int selected;
@@ -98,7 +99,8 @@ TEST_F(BatchGrids, AddAsTheRowTables)
 
 TEST_F(BatchGrids, DeleteAsTheRowTables)
 {
-    const struct {
+    const struct
+    {
         int rows;
         QStringList items;
         int selected;

@@ -38,8 +38,9 @@ protected:
         form->CheckReadOnly->setChecked(false);
         form->CheckSystem->setChecked(true);
         form->CheckHidden->setChecked(false);
-        (dateMode == 1 ? form->UseDatesFromTo
-                       : dateMode == 2 ? form->UseDatesNoDays : form->UseDatesAll)
+        (dateMode == 1   ? form->UseDatesFromTo
+         : dateMode == 2 ? form->UseDatesNoDays
+                         : form->UseDatesAll)
             ->setChecked(true);
         form->UseDateFrom->setText("1/2/96");
         form->UseDateTo->setText("5/6/24");
@@ -158,25 +159,60 @@ TEST_F(BatchItems, EdgeCasesOfTheColumns)
         return cells;
     };
     const Case cases[] = {
-        {4, "0", [&] { EXPECT_FALSE(form->CheckArchive->isChecked() || form->CheckHidden->isChecked()); }},
-        {4, "", [&] { EXPECT_FALSE(form->CheckReadOnly->isChecked() || form->CheckSystem->isChecked()); }},
-        {4, "39", [&] {
+        {4, "0",
+         [&] {
+             EXPECT_FALSE(form->CheckArchive->isChecked() || form->CheckHidden->isChecked());
+         }},
+        {4, "",
+         [&] {
+             EXPECT_FALSE(form->CheckReadOnly->isChecked() || form->CheckSystem->isChecked());
+         }},
+        {4, "39",
+         [&] {
              EXPECT_TRUE(form->CheckArchive->isChecked() && form->CheckReadOnly->isChecked()
                          && form->CheckSystem->isChecked() && form->CheckHidden->isChecked());
          }},
-        {22, "", [&] { EXPECT_EQ(form->LogFileName->text(), "Koravine.Log"); }},
-        {26, "", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 10); }},
-        {26, "0", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 0); }},
+        {22, "",
+         [&] {
+             EXPECT_EQ(form->LogFileName->text(), "Koravine.Log");
+         }},
+        {26, "",
+         [&] {
+             EXPECT_EQ(Tag(form->DeleteUnmatched), 10);
+         }},
+        {26, "0",
+         [&] {
+             EXPECT_EQ(Tag(form->DeleteUnmatched), 0);
+         }},
         // The no-notice marker stored in a row is only a marker: it is applied as no delay.
-        {26, "-2", [&] { EXPECT_EQ(Tag(form->DeleteUnmatched), 0); }},
-        {30, "", [&] { EXPECT_EQ(form->PassWordName->text(), "kept"); }},
-        {5, "", [&] { EXPECT_TRUE(form->UseDatesNoDays->isChecked()); }},
-        {5, "9", [&] { EXPECT_TRUE(form->UseDatesNoDays->isChecked()); }},
+        {26, "-2",
+         [&] {
+             EXPECT_EQ(Tag(form->DeleteUnmatched), 0);
+         }},
+        {30, "",
+         [&] {
+             EXPECT_EQ(form->PassWordName->text(), "kept");
+         }},
+        {5, "",
+         [&] {
+             EXPECT_TRUE(form->UseDatesNoDays->isChecked());
+         }},
+        {5, "9",
+         [&] {
+             EXPECT_TRUE(form->UseDatesNoDays->isChecked());
+         }},
         // Column 20 decides over its copy in column 23.
-        {20, "-1", [&] { EXPECT_TRUE(form->ReportLogOverwrite->isChecked()); }},
-        {23, "-1", [&] { EXPECT_FALSE(form->ReportLogOverwrite->isChecked()); }},
+        {20, "-1",
+         [&] {
+             EXPECT_TRUE(form->ReportLogOverwrite->isChecked());
+         }},
+        {23, "-1",
+         [&] {
+             EXPECT_FALSE(form->ReportLogOverwrite->isChecked());
+         }},
         // Replicate Folders takes effect only together with Delete Unmatched: no notice waits.
-        {25, "-1", [&] {
+        {25, "-1",
+         [&] {
              EXPECT_FALSE(form->ReplicateFolders->isChecked());
              EXPECT_FALSE(form->DeleteUnmatched->isChecked());
          }},

@@ -132,15 +132,19 @@ TEST_F(BatchListFile, SavesWholeAndRefusesWhatTheFileCannotCarry)
     app.dialogs().expectSaveFile(host(file));
     SaveBatchFileClick();
     EXPECT_EQ(form->OpenBatchFileEdit->text(), "NIGHT.SNC");
-    struct stat status {};
+    struct stat status
+    {};
     ASSERT_EQ(::stat(host(file).toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_TRUE(read(file).startsWith("Batch Directory Synchronization\r\n1\tC:\\SRC\t\tD:\\DST\t"));
+    EXPECT_TRUE(
+        read(file).startsWith("Batch Directory Synchronization\r\n1\tC:\\SRC\t\tD:\\DST\t"));
 }
 
 TEST_F(BatchListFile, RecentFilesAreOneEntryOnlyForOneHostFile)
 {
-    const auto same = [](const QString &a, const QString &b) { return a == b; };
+    const auto same = [](const QString &a, const QString &b) {
+        return a == b;
+    };
     QStringList ten;
     for (int i = 1; i <= 10; ++i)
         ten << QStringLiteral("C:\\L%1.SNC").arg(i);

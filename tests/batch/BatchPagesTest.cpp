@@ -27,9 +27,12 @@ protected:
             QDir().mkpath(app.drives().hostPath(folder));
         QFile file(app.drives().hostPath("C:\\KORAVINE\\RUN.SNC"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Run list\r\n" + BatchItemLine({"1", "C:\\SRC", "", "D:\\DST", "", "", "", "", "", "", "", "", "", "*.DOC"}));
+        file.write("Run list\r\n"
+                   + BatchItemLine({"1", "C:\\SRC", "", "D:\\DST", "", "", "", "", "", "", "", "",
+                                    "", "*.DOC"}));
         file.close();
-        ASSERT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\RUN.SNC"), TBatchLoad::Loaded);
+        ASSERT_EQ(RunBatchFile(form->OpenBatchForSync, "C:\\KORAVINE\\RUN.SNC"),
+                  TBatchLoad::Loaded);
         ASSERT_TRUE(BatchArmed());
         ASSERT_EQ(form->IncludeString->currentText(), "*.DOC");
     }

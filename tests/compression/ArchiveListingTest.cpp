@@ -129,7 +129,8 @@ TEST_F(ArchiveListingTest, IncludeMasksAreTheDiskListingsAndAreClosedInTheField)
     QString longList;
     for (int i = 0; i < 20; ++i)
         longList += QString("*.X%1;").arg(i, 2, 10, QLatin1Char('0'));
-    const struct {
+    const struct
+    {
         QString typed;
         bool replicate;
         QString shown;
@@ -175,8 +176,7 @@ TEST_F(ArchiveListingTest, StatusNamesTheEntryCountOnlyAboveOneHundred)
         kit->setZipFileName(FolderArchiveName(2));
         form->StatusMsg("Working.....");
         EXPECT_EQ(BuildArchiveListing(form->TargetFileList), count);
-        EXPECT_EQ(form->StatusPanel->text(),
-                  count > 100 ? "Listing 101 files..." : "Working.....");
+        EXPECT_EQ(form->StatusPanel->text(), count > 100 ? "Listing 101 files..." : "Working.....");
     }
 }
 
@@ -225,8 +225,8 @@ TEST_F(ArchiveListingTest, FilterFailureEndsTheListingWithoutCrossingTheKit)
 {
     makeArchive(kFolder, kNames);
     showFolder(2, kFolder);
-    SetArchiveEntryHandler([this](const QString &name, const QString &, int side, qint64,
-                                  qint32, int, qint64) -> bool {
+    SetArchiveEntryHandler([this](const QString &name, const QString &, int side, qint64, qint32,
+                                  int, qint64) -> bool {
         if (name == "b.doc")
             throw std::runtime_error("Invalid date");
         AddNamedLine(SideFileList(side), name);
@@ -251,8 +251,8 @@ TEST_F(ArchiveListingTest, RelistingAnArchiveViewKeepsItsSizeLabel)
         QCheckBox *view = side == 1 ? form->SourceViewCompressed : form->TargetViewCompressed;
         view->setEnabled(true);
         view->setChecked(true);
-        ASSERT_TRUE(form->BuildFileListing(side == 1 ? form->DirectoryListBox1
-                                                     : form->DirectoryListBox2));
+        ASSERT_TRUE(
+            form->BuildFileListing(side == 1 ? form->DirectoryListBox1 : form->DirectoryListBox2));
         EXPECT_TRUE(ArchiveView(SideFileList(side)));
         EXPECT_EQ(SideCountLabel(side)->text(), "3");
         EXPECT_EQ(SideSizeLabel(side)->text(), FormatByteSize(600));

@@ -102,7 +102,8 @@ TEST_F(ArchiveOperationTest, CompressionSettingsComeFromTheOptions)
     makeFile(kFolder + "\\A.TXT", {.size = 10});
     // A leading dot makes a file hidden on every file system.
     makeFile(kFolder + "\\.H.TXT", {.size = 10, .attr = DosFs::faArchive | DosFs::faHidden});
-    const struct {
+    const struct
+    {
         int speed;
         bool replicate;
         bool hidden;

@@ -99,7 +99,8 @@ TEST_F(ArchivePassword, SavedFileIsOwnerOnlyAndHoldsTheScrambledBytes)
     form()->PassWordName->setText("Secr3t!");
     form()->SavePassword->click();
     EXPECT_EQ(passwordFileBytes(), ScramblePassword("Secr3t!", BuiltInScrambleKey()) + "\r\n");
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(stat(QFile::encodeName(passwordFileHost()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(form()->SavePassword->isEnabledTo(form()->PasswordEncrypt));
@@ -150,9 +151,13 @@ TEST_F(ArchivePassword, UnreadablePasswordFileIsReportedAtStartUp)
     app.restart();
     QCoreApplication::processEvents();
     EXPECT_EQ(form()->PassWordName->text(), "");
-    ASSERT_FALSE(messages().isEmpty()) << app.programFileLines("KVError.LOG").join("\n").toStdString() << QFileInfo(passwordFileHost()).isDir();
+    ASSERT_FALSE(messages().isEmpty())
+        << app.programFileLines("KVError.LOG").join("\n").toStdString()
+        << QFileInfo(passwordFileHost()).isDir();
     EXPECT_TRUE(messages().first().startsWith("Could not read the password file: "));
-    EXPECT_TRUE(app.programFileLines("KVError.LOG").join("\n").contains("Could not read the password file"));
+    EXPECT_TRUE(app.programFileLines("KVError.LOG")
+                    .join("\n")
+                    .contains("Could not read the password file"));
 }
 
 TEST_F(ArchivePassword, DialogTakesANewPasswordOnlyAgainstTheExactOldOne)

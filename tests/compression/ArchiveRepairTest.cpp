@@ -111,7 +111,8 @@ TEST_F(ArchiveRepairTest, DialogOffersTheExtensionInUse)
     EXPECT_EQ(app.dialogs().shown().first().filter, "(*.LZH);;All files (*)");
 }
 
-// A repair that could not keep every entry says which are lost and where the damaged archive is kept.
+// A repair that could not keep every entry says which are lost and where the damaged archive is
+// kept.
 TEST_F(ArchiveRepairTest, RepairThatLostEntriesNamesThemAndTheKeptOriginal)
 {
     makeArchive(kFolder, {"a.txt", "b.txt", "c.txt"});

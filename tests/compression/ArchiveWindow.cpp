@@ -24,8 +24,8 @@ ArchiveWindow::ArchiveWindow() : form(MainSyncForm), kit(MainSyncForm->ZipContro
     ArchiveExtension = QStringLiteral(".ZIP");
     ArchiveBytesDone = 0;
     ArchiveBytesListed = 0;
-    SetArchiveEntryHandler([this](const QString &name, const QString &folder, int side,
-                                  qint64 size, qint32 time, int attr, qint64 packedSize) {
+    SetArchiveEntryHandler([this](const QString &name, const QString &folder, int side, qint64 size,
+                                  qint32 time, int attr, qint64 packedSize) {
         handed.append({name, folder, side, size, time, attr, packedSize});
         if (sizeLimit >= 0 && size > sizeLimit)
             return false;
@@ -80,8 +80,8 @@ QStringList ArchiveWindow::messages() const
 void writeForeignArchive(const QString &hostPath, const QStringList &entryNames)
 {
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(hostPath).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &error);
+    zip_t *archive =
+        zip_open(QFile::encodeName(hostPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
     static const char kData[] = "data";
     for (const QString &name : entryNames) {

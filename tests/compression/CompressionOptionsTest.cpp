@@ -39,10 +39,7 @@ protected:
 
     QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
 
-    void rightClickSyncOption()
-    {
-        QTest::mouseClick(form->SyncOptUseCompression, Qt::RightButton);
-    }
+    void rightClickSyncOption() { QTest::mouseClick(form->SyncOptUseCompression, Qt::RightButton); }
 
     AppWindows app;
     TMainSyncForm *form = MainSyncForm;
@@ -52,7 +49,8 @@ protected:
 
 TEST_F(CompressionOptions, ExtensionFieldSetsTheArchiveExtension)
 {
-    const struct {
+    const struct
+    {
         QString typed;
         QString extension;
     } cases[] = {{"ZIP", ".ZIP"}, {".LZH", ".LZH"}, {"ABCDEFGHIJK", ".ABCDEFGHI"}, {"zip", ".zip"}};
@@ -82,8 +80,8 @@ TEST_F(CompressionOptions, EnterInTheExtensionFieldLooksForArchivesOfTheNewExten
 
 TEST_F(CompressionOptions, BothUseCompressionBoxesMirrorEachOther)
 {
-    QWidget *const dependents[] = {form->PasswordEncrypt,   form->CompressExpand,
-                                   form->CompressionSpeed,  form->CompressedFileExt,
+    QWidget *const dependents[] = {form->PasswordEncrypt,        form->CompressExpand,
+                                   form->CompressionSpeed,       form->CompressedFileExt,
                                    form->CompressedFileExtLabel, form->ChgPassWordButton};
     for (bool on : {true, false}) {
         form->SyncOptUseCompression->setChecked(on);
@@ -138,7 +136,8 @@ TEST_F(CompressionOptions, SpeedAndPasswordChangesMarkTheBatchItem)
 TEST_F(CompressionOptions, SpeedReachesTheKit)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "alpha", .time = kNew});
-    const struct {
+    const struct
+    {
         int index;
         int level;
     } cases[] = {{0, 6}, {1, 9}, {2, 1}};

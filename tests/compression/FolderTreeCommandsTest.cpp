@@ -56,10 +56,7 @@ protected:
 
     QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
     bool exists(const QString &dosPath) { return QFileInfo::exists(host(dosPath)); }
-    QByteArray bytes(const QString &dosPath)
-    {
-        return readHostFile(host(dosPath));
-    }
+    QByteArray bytes(const QString &dosPath) { return readHostFile(host(dosPath)); }
     // The entries of an archive as they are stored.
     QStringList entries(const QString &archive) { return run("unzip", {"-Z1", host(archive)}); }
     QByteArray entryData(const QString &archive, const QString &entry)
@@ -138,10 +135,7 @@ public:
     }
 
 private:
-    void chownTree(const char *owner)
-    {
-        QProcess::execute("chown", {"-R", owner, m_tree});
-    }
+    void chownTree(const char *owner) { QProcess::execute("chown", {"-R", owner, m_tree}); }
 
     bool m_root;
     QString m_tree;
@@ -174,7 +168,8 @@ TEST_F(FolderTreeCommands, TreeGivesEachFolderItsOwnArchive)
 
     EXPECT_EQ(visited, (QStringList{"C:\\A", "C:\\A\\B", "C:\\A\\C", "C:\\A\\C\\D"}));
     EXPECT_TRUE(lockedThroughout);
-    const struct {
+    const struct
+    {
         QString archive;
         QStringList entries;
     } expected[] = {{"C:\\A\\A.ZIP", {"F1.TXT"}},
@@ -232,7 +227,8 @@ TEST_F(FolderTreeCommands, ConsolidationDeletesTheVerifiedFilesAndKeepsEveryArch
     consolidate("C:\\DATA");
     EXPECT_EQ(bytes("C:\\OTHER\\X.LNK"), "x");
 
-    EXPECT_EQ(entries("C:\\DATA\\DATA.ZIP"), (QStringList{"X.TXT", "Y.TXT"})) << messages().join("\n").toStdString();
+    EXPECT_EQ(entries("C:\\DATA\\DATA.ZIP"), (QStringList{"X.TXT", "Y.TXT"}))
+        << messages().join("\n").toStdString();
     EXPECT_TRUE(soundArchive("C:\\DATA\\DATA.ZIP"));
     EXPECT_FALSE(exists("C:\\DATA\\X.TXT"));
     EXPECT_FALSE(exists("C:\\DATA\\Y.TXT"));
@@ -272,7 +268,8 @@ TEST_F(FolderTreeCommands, FilesDatedFrom2044OnAreNewerThanEntriesBeforeThem)
     makeFile("C:\\L2\\LATE.TXT", {.content = "2020", .time = kMid});
     archive("C:\\L2\\L2.ZIP", {"C:\\L2\\LATE.TXT"});
     makeFile("C:\\L2\\LATE.TXT", {.content = "mine of 2050", .time = k2050});
-    command(form->ExpandFolder1, "C:\\L2", "Are you sure you want to Expand the compressed folder: C:\\L2?");
+    command(form->ExpandFolder1, "C:\\L2",
+            "Are you sure you want to Expand the compressed folder: C:\\L2?");
     EXPECT_EQ(bytes("C:\\L2\\LATE.TXT"), "mine of 2050");
 }
 
@@ -296,7 +293,8 @@ TEST_F(FolderTreeCommands, ConsolidationKeepsAFileChangedAfterItWasCompressed)
     EXPECT_EQ(entryData("C:\\M\\M.ZIP", "A.TXT"), "first");
     EXPECT_FALSE(exists("C:\\M\\B.TXT"));
     EXPECT_EQ(pageNames(rpDeletions), QStringList{"B.TXT"});
-    EXPECT_TRUE(messages().contains("Not Consolidated:         C:\\M\\A.TXT")) << messages().join("\n").toStdString();
+    EXPECT_TRUE(messages().contains("Not Consolidated:         C:\\M\\A.TXT"))
+        << messages().join("\n").toStdString();
 }
 
 TEST_F(FolderTreeCommands, ConsolidationAfterAFailedCompressionKeepsTheFiles)

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(ZipControlEventsTest, FileStartShowsTheEntryAndCountsItsBytes)
 {
-    const struct {
+    const struct
+    {
         EntryEvent event;
         QString message;
         QString status;
@@ -91,7 +92,8 @@ TEST_F(ZipControlEventsTest, DeletingAndFixingNameTheEntryAsTheKitGivesIt)
 TEST_F(ZipControlEventsTest, EveryEventButDeletingAndThePasswordQueryPollsTheStop)
 {
     form->CurrentFileName->setText("a.txt");
-    const struct {
+    const struct
+    {
         const char *event;
         std::function<void()> raise;
         bool polls;
@@ -172,7 +174,8 @@ TEST_F(PasswordQueryTest, AbortOnTheLastEncryptedEntryEndsTheExpansionAborted)
     makeArchive("D:\\LAST", {"b.txt"});
     makeArchive("D:\\LAST", {"z.txt"}, "Secret-1");
     kit->setZipFileName("D:\\LAST\\LAST.ZIP");
-    app.dialogs().expectMessage(DialogService::idAbort, "File (z.txt) cannot be accessed.  Password is incorrect!");
+    app.dialogs().expectMessage(DialogService::idAbort,
+                                "File (z.txt) cannot be accessed.  Password is incorrect!");
     app.dialogs().expectMessage(DialogService::idOk, "The expanding operation was aborted.");
     int code = 0;
     EXPECT_EQ(RunArchiveOperation(2, &code), aoError);

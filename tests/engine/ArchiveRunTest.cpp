@@ -75,10 +75,7 @@ protected:
     QString host(const QString &dosPath) { return app.drives().hostPath(dosPath); }
     bool exists(const QString &dosPath) { return QFileInfo::exists(host(dosPath)); }
 
-    QByteArray read(const QString &dosPath)
-    {
-        return readHostFile(host(dosPath));
-    }
+    QByteArray read(const QString &dosPath) { return readHostFile(host(dosPath)); }
 
     // The archive's entry names as Info-ZIP sees them; unzip -t and Python's zipfile must
     // both pass it.
@@ -87,15 +84,14 @@ protected:
         const QString archive = host(dosArchive);
         const ToolResult test = runTool("unzip", {"-tq", archive});
         EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
-        const ToolResult python = runTool(
-            "python3", {"-c",
-                        "import sys, zipfile\n"
-                        "z = zipfile.ZipFile(sys.argv[1])\n"
-                        "sys.exit(0 if z.testzip() is None else 1)\n",
-                        archive});
+        const ToolResult python = runTool("python3", {"-c",
+                                                      "import sys, zipfile\n"
+                                                      "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                      "sys.exit(0 if z.testzip() is None else 1)\n",
+                                                      archive});
         EXPECT_EQ(python.exitCode, 0) << python.output.toStdString();
-        QStringList names =
-            QString::fromUtf8(runTool("zipinfo", {"-1", archive}).output).split(u'\n', Qt::SkipEmptyParts);
+        QStringList names = QString::fromUtf8(runTool("zipinfo", {"-1", archive}).output)
+                                .split(u'\n', Qt::SkipEmptyParts);
         names.sort();
         return names;
     }
@@ -211,8 +207,8 @@ TEST_F(ArchiveRun, WildcardsInNamesNeverPullInOtherFiles)
 // A system file that the listing passes but the kit passes over is not "Added".
 TEST_F(ArchiveRun, FilesTheKitPassesOverAreNotAdded)
 {
-    makeFile("C:\\SRC\\SYS.DAT", {.content = "system", .time = kOld,
-                                  .attr = DosFs::faArchive | DosFs::faSystem});
+    makeFile("C:\\SRC\\SYS.DAT",
+             {.content = "system", .time = kOld, .attr = DosFs::faArchive | DosFs::faSystem});
     makeFile("C:\\SRC\\PLAIN.TXT", {.content = "plain", .time = kOld});
     form->CheckSystem->setChecked(true);
     form->CheckHidden->setChecked(false);
@@ -292,10 +288,10 @@ TEST_F(ArchiveRun, AStopWithNamesQueuedAddsNothingAndSaysSo)
     makeFile("C:\\SRC\\C.TXT", {.content = "c", .time = kNew});
     useCompression(0);
     ScopedHook faults(FileCopyFaults::install, {.access = [](const QString &path, int) {
-        if (path.endsWith("B.TXT"))
-            StopLevel = slConfirmed;
-        return 0;
-    }});
+                          if (path.endsWith("B.TXT"))
+                              StopLevel = slConfirmed;
+                          return 0;
+                      }});
     EXPECT_EQ(synchronize(), RunOutcome::Stopped);
     EXPECT_FALSE(exists("D:\\DST\\DST.ZIP"));
     EXPECT_EQ(form->TotFilesAdded->text(), "0");
@@ -339,8 +335,8 @@ TEST_F(ArchiveRun, ReadOnlyArchivesAndFilesFollowTheCopysRule)
 
     // Expanding over a read-only older file.
     ASSERT_TRUE(form->DirectoryListBox1->setDirectory("D:\\DST"));
-    makeFile("C:\\OUT\\A.TXT", {.content = "old", .time = kOld,
-                                .attr = DosFs::faArchive | DosFs::faReadOnly});
+    makeFile("C:\\OUT\\A.TXT",
+             {.content = "old", .time = kOld, .attr = DosFs::faArchive | DosFs::faReadOnly});
     ASSERT_TRUE(form->DirectoryListBox2->setDirectory("C:\\OUT"));
     useCompression(1);
     form->CheckReadOnly->setChecked(false);

@@ -150,29 +150,36 @@ TEST(DateWindow, ModesTodayAndDaysKeepTheWholeDateInEveryLocale)
                                         << form->DateToLabel->text().toStdString();
             return std::make_pair(first, last);
         };
-        const struct {
+        const struct
+        {
             const char *step;
             std::function<void()> act;
             QDate first, last;
             const char *refusal; // the message a days text that is no number brings
         } steps[] = {
-            {"All", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1), today, nullptr},
-            {"days 7", [form] {
+            {"All", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1), today,
+             nullptr},
+            {"days 7",
+             [form] {
                  form->PastDaysCount->setText("7");
                  form->UseDatesNoDays->setChecked(true);
-             }, today.addDays(-7), today, nullptr},
+             },
+             today.addDays(-7), today, nullptr},
             {"days 0", [form] { form->PastDaysCount->setText("0"); }, today, today, nullptr},
             {"days x", [form] { form->PastDaysCount->setText("x"); }, today, today,
              "'x' is not a valid integer value"},
-            {"From:", [form, from, to] {
+            {"From:",
+             [form, from, to] {
                  form->UseDateFrom->setText(shortDate(from));
                  form->UseDateTo->setText(shortDate(to));
                  form->UseDatesFromTo->setChecked(true);
-             }, from, to, nullptr},
+             },
+             from, to, nullptr},
             {"Today", [form] { form->TodayFrom->click(); }, from, today, nullptr},
-            {"All again", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1),
-             today, nullptr},
-            {"From: again", [form] { form->UseDatesFromTo->setChecked(true); }, from, today, nullptr},
+            {"All again", [form] { form->UseDatesAll->setChecked(true); }, QDate(1980, 1, 1), today,
+             nullptr},
+            {"From: again", [form] { form->UseDatesFromTo->setChecked(true); }, from, today,
+             nullptr},
         };
         for (const auto &s : steps) {
             SCOPED_TRACE(s.step);

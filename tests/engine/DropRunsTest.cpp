@@ -159,8 +159,8 @@ TEST_F(Drop, EachActionAnsweredNoPutsTheOptionsBack)
             select({"A.TXT"}, "A.TXT");
         else
             select({"z.txt"}, "z.txt");
-        const QString question = c.sourceArchive ? QString(c.question).replace("A.TXT", "z.txt")
-                                                 : c.question;
+        const QString question =
+            c.sourceArchive ? QString(c.question).replace("A.TXT", "z.txt") : c.question;
         const qsizetype shownBefore = app.dialogs().shown().size();
         if (!question.isEmpty())
             app.dialogs().expectMessage(DialogService::idNo, question);
@@ -196,8 +196,8 @@ TEST_F(Drop, FilesDroppedAreTheSelectedOnesAndTheLogCountsTheDropAlone)
     form->TotFilesUpdated->setText("5");
     form->TotalFilesCheckedValue->setText("12");
     select({"a.txt", "b.txt"}, "c.txt");
-    app.dialogs().expectMessage(DialogService::idYes,
-                                "Are you sure you want to Synchronize the 2 selected Source files?");
+    app.dialogs().expectMessage(
+        DialogService::idYes, "Are you sure you want to Synchronize the 2 selected Source files?");
 
     form->TargetFileListDragDrop(form->SourceFileList);
 
@@ -272,8 +272,9 @@ TEST_F(Drop, AFolderDropRunsTheConfirmedFolderOrNothing)
     makeFile("C:\\SRC\\SUB\\S.TXT", {.content = "s", .time = kNew});
     ShowPanes();
     ASSERT_TRUE(highlight("C:\\SRC\\SUB"));
-    app.dialogs().expectMessage(DialogService::idYes,
-                                "Are you sure you want to Synchronize folder C:\\SRC\\SUB To D:\\DST?");
+    app.dialogs().expectMessage(
+        DialogService::idYes,
+        "Are you sure you want to Synchronize folder C:\\SRC\\SUB To D:\\DST?");
     form->TargetFileListDragDrop(form->DirectoryListBox1);
     EXPECT_EQ(bytes("D:\\DST\\S.TXT"), "s");
     EXPECT_FALSE(QFileInfo::exists(app.drives().hostPath("D:\\DST\\T.TXT")));
@@ -287,8 +288,8 @@ TEST_F(Drop, AnErrorInsideTheDropIsReportedAndTheFrameEnds)
     select({"A.TXT"}, "A.TXT");
     form->UseCompression->setChecked(false);
     ScopedHook faults(FileCopyFaults::install, {.access = [](const QString &, int) -> int {
-        throw std::runtime_error("disk went away");
-    }});
+                          throw std::runtime_error("disk went away");
+                      }});
     app.dialogs().expectMessage(DialogService::idYes, "Source file: A.TXT?");
     form->TargetFileListDragDrop(form->SourceFileList);
 
@@ -329,8 +330,7 @@ TEST_F(Drop, DragsFromOutsideTheProgramAreRefused)
     // Even our own data type counts for nothing without one of our lists behind it.
     QMimeData forged;
     forged.setData(kListDragType, "SourceFileList");
-    QDropEvent forgedDrop(QPointF(5, 5), Qt::CopyAction, &forged, Qt::LeftButton,
-                          Qt::NoModifier);
+    QDropEvent forgedDrop(QPointF(5, 5), Qt::CopyAction, &forged, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &forgedDrop);
     EXPECT_FALSE(forgedDrop.isAccepted());
     QCoreApplication::processEvents();

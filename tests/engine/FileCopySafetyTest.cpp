@@ -76,8 +76,8 @@ protected:
     // Every entry of D:\DST, hidden ones too: a temporary file left over would show.
     QStringList targetFolderNames()
     {
-        return QDir(host("D:\\DST")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                               | QDir::NoDotAndDotDot);
+        return QDir(host("D:\\DST"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }
@@ -114,16 +114,15 @@ TEST_F(FileCopySafety, ALinkToAReadOnlyFileRaisesTheAccessErrorAndStays)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         app.dialogs().expectMessage(c.answer, "File Access Error:        D:\\DST\\A.TXT");
-        EXPECT_EQ(CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", 12, kNewStamp,
-                                   DosFs::faArchive),
+        EXPECT_EQ(CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", 12, kNewStamp, DosFs::faArchive),
                   c.result);
         EXPECT_EQ(app.dialogs().pendingCount(), 0);
         EXPECT_EQ(entry("D:\\DST\\A.TXT"), link);
         EXPECT_EQ(entry("D:\\ELSEWHERE\\REAL.TXT"), real);
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
     }
-    EXPECT_TRUE(messages().contains(
-        "Could Not Copy File:      D:\\DST\\A.TXT - the target is read-only"));
+    EXPECT_TRUE(
+        messages().contains("Could Not Copy File:      D:\\DST\\A.TXT - the target is read-only"));
 }
 
 // The access test found a file; what the copy then opens is a FIFO. Reading it gives nothing
@@ -139,9 +138,9 @@ TEST_F(FileCopySafety, AFifoInTheSourcesPlaceLeavesTheOldTargetAlone)
         const Entry old = entry("D:\\DST\\A.TXT");
         const QByteArray source = QFile::encodeName(host("C:\\SRC\\A.TXT"));
         const ScopedHook swapped(FileCopyFaults::install, {.openSource = [source](const QString &) {
-            ::unlink(source.constData());
-            return ::mkfifo(source.constData(), 0644) == 0 ? 0 : errno;
-        }});
+                                     ::unlink(source.constData());
+                                     return ::mkfifo(source.constData(), 0644) == 0 ? 0 : errno;
+                                 }});
 
         EXPECT_EQ(CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", content.size(), kNewStamp,
                                    DosFs::faArchive),

@@ -117,8 +117,8 @@ protected:
     // Every entry of D:\\DST, hidden ones too: a temporary file left over would show.
     QStringList targetFolderNames()
     {
-        return QDir(host("D:\\DST")).entryList(QDir::AllEntries | QDir::Hidden
-                                               | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(host("D:\\DST"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     // The log's lines between its header and footer.
@@ -222,8 +222,8 @@ TEST_F(FileCopy, TheAccessTestAsksAbortOrIgnore)
     };
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
     const ScopedHook locked(FileCopyFaults::install, {.access = [](const QString &path, int mode) {
-        return path == "C:\\SRC\\A.TXT" && mode == 0 ? 32 : 0;
-    }});
+                                return path == "C:\\SRC\\A.TXT" && mode == 0 ? 32 : 0;
+                            }});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         QFile::remove(host("D:\\DST\\A.TXT"));
@@ -241,8 +241,9 @@ TEST_F(FileCopy, TheAccessTestAsksAbortOrIgnore)
 TEST_F(FileCopy, WithoutDialogsALockedSourceIsIgnored)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
-    const ScopedHook locked(FileCopyFaults::install,
-                            {.access = [](const QString &, int) { return 32; }});
+    const ScopedHook locked(FileCopyFaults::install, {.access = [](const QString &, int) {
+                                return 32;
+                            }});
     form->DisplayMessages->setChecked(false);
     EXPECT_EQ(copy("A.TXT"), cpIgnored);
     EXPECT_EQ(logBody(), QStringList{"File Access Error: A.TXT - Ignore was selected."});
@@ -251,8 +252,9 @@ TEST_F(FileCopy, WithoutDialogsALockedSourceIsIgnored)
 TEST_F(FileCopy, TheProgramsOwnFilesAreIgnoredWithoutADialog)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const ScopedHook locked(FileCopyFaults::install,
-                            {.access = [](const QString &, int) { return 32; }});
+    const ScopedHook locked(FileCopyFaults::install, {.access = [](const QString &, int) {
+                                return 32;
+                            }});
     for (const QString &name : {QString("koravine.log"), QString("PRESYNC.LOG"), program}) {
         SCOPED_TRACE(name.toStdString());
         makeFile("C:\\SRC\\" + name, {.size = 10});
@@ -266,8 +268,9 @@ TEST_F(FileCopy, ASourceThatCannotBeReadIsNoted)
 {
     makeFile("C:\\SRC\\A.TXT", {.size = 10});
     const Snapshot old = makeOldTarget();
-    const ScopedHook unreadable(FileCopyFaults::install,
-                                {.openSource = [](const QString &) { return EIO; }});
+    const ScopedHook unreadable(FileCopyFaults::install, {.openSource = [](const QString &) {
+                                    return EIO;
+                                }});
     EXPECT_EQ(copy("A.TXT"), cpFailed);
     const QString line = "Could Not Read File:      C:\\SRC\\A.TXT - Input/output error";
     EXPECT_EQ(logBody(), QStringList{line});
@@ -296,7 +299,8 @@ TEST_F(FileCopy, AReadOnlyTargetStaysWithoutReadOnly)
     } cases[] = {
         {DialogService::idAbort, cpAbort, {"File Access Error: A.TXT - Abort was selected."}},
         {DialogService::idIgnore, cpIgnored, {"File Access Error: A.TXT - Ignore was selected."}},
-        {DialogService::idCancel, cpFailed,
+        {DialogService::idCancel,
+         cpFailed,
          {"Could Not Write File: D:\\DST\\A.TXT\t",
           "Could Not Copy File:      D:\\DST\\A.TXT - the target is read-only"}},
     };
@@ -339,8 +343,9 @@ TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
     form->BatchSyncGrid->setRowCount(3);
     form->BatchSyncGrid->setColumnCount(4);
     form->BatchSyncGrid->setCurrentCell(1, 0);
-    const ScopedHook nineThousand(FileCopyFaults::install,
-                                  {.freeSpace = [](const QString &) { return 9000; }});
+    const ScopedHook nineThousand(FileCopyFaults::install, {.freeSpace = [](const QString &) {
+                                      return 9000;
+                                  }});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         form->RunBatchList->setChecked(c.batch);
@@ -410,7 +415,9 @@ TEST_F(FileCopy, AnIoErrorDuringAnUpdateLeavesTheOldTarget)
     const Snapshot old = makeOldTarget("A.TXT", DosFs::faArchive | DosFs::faHidden);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const auto fault = [error = c.error](qint64 copied) { return copied > 0 ? error : 0; };
+        const auto fault = [error = c.error](qint64 copied) {
+            return copied > 0 ? error : 0;
+        };
         FileCopyFaults::Faults faults;
         (c.reading ? faults.read : faults.write) = fault;
         const ScopedHook failing(FileCopyFaults::install, faults);
@@ -433,9 +440,9 @@ TEST_F(FileCopy, ASourceThatChangedWhileCopiedIsNoCopy)
     const Snapshot old = makeOldTarget();
     for (const qint64 listed : {qint64(4000), qint64(3)}) {
         ReportForm1->pages()->model(rpMessages)->clear();
-        EXPECT_EQ(CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", listed, kNewStamp,
-                                   DosFs::faArchive),
-                  cpFailed);
+        EXPECT_EQ(
+            CopyFileToTarget("A.TXT", "C:\\SRC", "D:\\DST", listed, kNewStamp, DosFs::faArchive),
+            cpFailed);
         EXPECT_EQ(messages(), QStringList{"Could Not Copy File:      D:\\DST\\A.TXT - the source "
                                           "changed while it was copied"});
         EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
@@ -449,8 +456,9 @@ TEST_F(FileCopy, AFullDiskFailsTheCopyAndAsksForTheFolder)
     makeFile("C:\\SRC\\A.TXT", {.content = pattern(4 * kMiB, 'n'), .time = kNewStamp});
     const Snapshot old = makeOldTarget();
     for (const int error : {ENOSPC, EDQUOT}) {
-        const ScopedHook full(FileCopyFaults::install,
-            {.write = [error](qint64 copied) { return copied > 0 ? error : 0; }});
+        const ScopedHook full(FileCopyFaults::install, {.write = [error](qint64 copied) {
+                                  return copied > 0 ? error : 0;
+                              }});
         app.dialogs().expectMessage(DialogService::idOk, "Does Not Have Enough Available Space!");
         EXPECT_EQ(copy("A.TXT"), cpAbort);
         EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
@@ -464,12 +472,14 @@ TEST_F(FileCopy, ALinkInTheTargetsPlaceIsReplacedItselfNeverFollowed)
     makeFile("D:\\ELSEWHERE\\REAL.TXT", {.content = "not ours", .time = kOldStamp});
     const Snapshot real = snapshot("D:\\ELSEWHERE\\REAL.TXT");
     ASSERT_EQ(::symlink(QFile::encodeName(host("D:\\ELSEWHERE\\REAL.TXT")).constData(),
-                        QFile::encodeName(host("D:\\DST\\A.TXT")).constData()), 0);
+                        QFile::encodeName(host("D:\\DST\\A.TXT")).constData()),
+              0);
 
     pressStopAtTheNextPoll();
     makeFile("C:\\SRC\\BIG.TXT", {.content = pattern(4 * kMiB, 'b')});
     ASSERT_EQ(::symlink(QFile::encodeName(host("D:\\ELSEWHERE\\REAL.TXT")).constData(),
-                        QFile::encodeName(host("D:\\DST\\BIG.TXT")).constData()), 0);
+                        QFile::encodeName(host("D:\\DST\\BIG.TXT")).constData()),
+              0);
     EXPECT_EQ(copy("BIG.TXT"), cpAbort);
     EXPECT_TRUE(snapshot("D:\\DST\\BIG.TXT").isLink);
     StopLevel = slNone;

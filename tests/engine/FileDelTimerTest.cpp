@@ -70,7 +70,8 @@ TEST_F(FileDelTimerTest, ShowsTheCountAndTheSecondsAndStartsCounting)
 
 TEST_F(FileDelTimerTest, EachTickCountsDownAndTheLastGoesAhead)
 {
-    const struct {
+    const struct
+    {
         int countdown;
         int ticks;
     } cases[] = {{3, 3}, {1, 1}, {0, 1}, {-4, 1}};
@@ -93,7 +94,8 @@ TEST_F(FileDelTimerTest, EachTickCountsDownAndTheLastGoesAhead)
 
 TEST_F(FileDelTimerTest, ButtonsAndEscapeAnswerAndStopTheCount)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void(TFileDelTimer *)> press;
         int answer;
@@ -116,8 +118,8 @@ TEST_F(FileDelTimerTest, ButtonsAndEscapeAnswerAndStopTheCount)
 TEST_F(FileDelTimerTest, ManualDeletionCancelsAndOpensTheUnMatchedPageAllSelected)
 {
     ASSERT_FALSE(ReportForm1->isVisible());
-    const int answer = showWarning(
-        [](TFileDelTimer *warning) { warning->ManualDeleteUnMatched->click(); });
+    const int answer =
+        showWarning([](TFileDelTimer *warning) { warning->ManualDeleteUnMatched->click(); });
 
     EXPECT_EQ(answer, 2);
     EXPECT_TRUE(ReportForm1->isVisible());

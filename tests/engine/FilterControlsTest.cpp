@@ -35,15 +35,15 @@ TEST_P(FilterControls, FollowModesAndCompression)
 
     for (QWidget *widget : std::initializer_list<QWidget *>{
              form->Label12, form->UseDatesFromTo, form->UseDatesAll, form->CheckHidden,
-             form->ExcludeString, form->SyncOptAdd, form->IncludeSubFolderOption,
-             form->MinFileSize, form->UseCompression, form->SyncOptUseCompression})
+             form->ExcludeString, form->SyncOptAdd, form->IncludeSubFolderOption, form->MinFileSize,
+             form->UseCompression, form->SyncOptUseCompression})
         EXPECT_EQ(widget->isEnabled(), c.enabled) << widget->objectName().toStdString();
     EXPECT_EQ(form->UseDateFrom->isEnabled(), c.enabled && c.fromTo);
     EXPECT_EQ(form->TodayFrom->isEnabled(), c.enabled && c.fromTo);
     EXPECT_EQ(form->PastDaysCount->isEnabled(), c.enabled && !c.fromTo);
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             form->CompressExpand, form->CompressionSpeed, form->CompressedFileExt,
-             form->ChgPassWordButton})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{form->CompressExpand, form->CompressionSpeed,
+                                          form->CompressedFileExt, form->ChgPassWordButton})
         EXPECT_EQ(widget->isEnabled(), c.enabled && c.compression)
             << widget->objectName().toStdString();
     // The archive view panels change only while a run walks its pairs.

@@ -120,8 +120,8 @@ TEST_F(FolderComparison, SizeClashGivesThreeMessageLines)
     makeFile("D:\\DST\\CLASH.TXT", {.size = 20, .time = stamp});
     listAndCompare();
 
-    const QString when
-        = LocaleFormats::current().dateTimeToStr(QDateTime(QDate(2020, 6, 7), QTime(8, 9)));
+    const QString when =
+        LocaleFormats::current().dateTimeToStr(QDateTime(QDate(2020, 6, 7), QTime(8, 9)));
     EXPECT_EQ(messages(),
               QStringList({"File Size Discrepancy:    CLASH.TXT",
                            "--                          Source: 10, C:\\SRC\\, " + when,

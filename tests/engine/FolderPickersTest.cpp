@@ -74,7 +74,8 @@ TEST_F(FolderPickers, SwapMovesBothListsAndTheViewBoxesTrade)
 {
     makeFile("C:\\SRC\\S.TXT");
     makeFile("D:\\DST\\T.TXT");
-    const struct {
+    const struct
+    {
         bool sourceView, targetView;
     } cases[] = {{false, false}, {true, true}, {true, false}, {false, true}};
     for (const auto &c : cases) {
@@ -105,7 +106,8 @@ TEST_F(FolderPickers, RecentPairMovesBothListsOrNeither)
     makeFolder("C:\\A");
     makeFolder("D:\\B");
     makeFile("C:\\A\\IN.TXT");
-    const struct {
+    const struct
+    {
         const char *caption;
         const char *source;
         const char *target;
@@ -143,7 +145,8 @@ TEST_F(FolderPickers, EnterAndDeleteKeepTheHistoriesAndListAgain)
     form.IncludeString->setCurrentIndex(0);
     listSource();
 
-    const struct {
+    const struct
+    {
         const char *typed;
         QStringList entries;
         QStringList listed;
@@ -175,7 +178,8 @@ TEST_F(FolderPickers, EnterAndDeleteKeepTheHistoriesAndListAgain)
 
 TEST_F(FolderPickers, SizeFieldsTakeSixtyFourBitNumbers)
 {
-    const struct {
+    const struct
+    {
         const char *typed;
         bool refused;
         const char *shown;
@@ -245,17 +249,37 @@ TEST_F(FolderPickers, NoControlListsThePanesWhileAnOperationRuns)
     form.IncludeString->addItems({"*.*", "*.TXT"});
     form.RecentFolder1->setText("C:\\OTHER >> D:\\DST");
     listSource();
-    const struct {
+    const struct
+    {
         const char *control;
         std::function<void()> use;
     } cases[] = {
-        {"include pick", [this] { form.IncludeString->setCurrentIndex(1); }},
-        {"Delete key", [this] { QTest::keyClick(form.IncludeString, Qt::Key_Delete); }},
-        {"recent pair", [this] { form.RecentFolder1->trigger(); }},
-        {"swap", [this] { form.SwapSourceandTarget1->trigger(); }},
-        {"drive", [this] { chooseDrive(form.SourceDriveBox, 'D'); }},
-        {"folder", [this] { form.DirectoryListBox1->setDirectory("C:\\OTHER"); }},
-        {"Delete Unmatched", [this] {
+        {"include pick",
+         [this] {
+             form.IncludeString->setCurrentIndex(1);
+         }},
+        {"Delete key",
+         [this] {
+             QTest::keyClick(form.IncludeString, Qt::Key_Delete);
+         }},
+        {"recent pair",
+         [this] {
+             form.RecentFolder1->trigger();
+         }},
+        {"swap",
+         [this] {
+             form.SwapSourceandTarget1->trigger();
+         }},
+        {"drive",
+         [this] {
+             chooseDrive(form.SourceDriveBox, 'D');
+         }},
+        {"folder",
+         [this] {
+             form.DirectoryListBox1->setDirectory("C:\\OTHER");
+         }},
+        {"Delete Unmatched",
+         [this] {
              SetTag(form.DeleteUnmatched, -2);
              form.DeleteUnmatched->setChecked(!form.DeleteUnmatched->isChecked());
          }},

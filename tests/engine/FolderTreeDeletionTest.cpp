@@ -87,12 +87,12 @@ TEST_F(FolderTreeDeletionTest, DeletesEveryFileAndSubFolderButNotTheFolderItself
 
     EXPECT_TRUE(exists("C:\\T"));
     const QDir left(app.drives().hostPath("C:\\T"));
-    EXPECT_TRUE(left.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                             | QDir::NoDotAndDotDot));
-    EXPECT_EQ(deletions(), QStringList({"file C:\\T\\A.TXT", "file C:\\T\\HID.TXT",
-                                        "file C:\\T\\RO.TXT", "file C:\\T\\SUB\\B.TXT",
-                                        "file C:\\T\\SUB\\DEEP\\C.TXT", "folder C:\\T\\EMPTY",
-                                        "folder C:\\T\\SUB", "folder C:\\T\\SUB\\DEEP"}));
+    EXPECT_TRUE(
+        left.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_EQ(deletions(),
+              QStringList({"file C:\\T\\A.TXT", "file C:\\T\\HID.TXT", "file C:\\T\\RO.TXT",
+                           "file C:\\T\\SUB\\B.TXT", "file C:\\T\\SUB\\DEEP\\C.TXT",
+                           "folder C:\\T\\EMPTY", "folder C:\\T\\SUB", "folder C:\\T\\SUB\\DEEP"}));
     const ReportPageModel *page = ReportForm1->pages()->model(rpDeletions);
     for (qsizetype row = 0; row < page->lineCount(); ++row) {
         const TReportLine &line = page->line(row);
@@ -122,7 +122,8 @@ TEST_F(FolderTreeDeletionTest, DoesNothingWhileNoDeletionIsUnderWay)
 TEST_F(FolderTreeDeletionTest, TheFirstFailureIsReportedAndEndsTheWholeDeletion)
 {
     // B stands between A.TXT and C.TXT and cannot be deleted.
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void(AppWindows &)> spoil;
         const char *notice;
@@ -140,7 +141,8 @@ TEST_F(FolderTreeDeletionTest, TheFirstFailureIsReportedAndEndsTheWholeDeletion)
              makeFile("C:\\T\\B");
              const QString gone = app.drives().hostPath("C:\\T\\B");
              // The deletion's first poll lets the file vanish under it.
-             QMetaObject::invokeMethod(qApp, [gone] { QFile::remove(gone); }, Qt::QueuedConnection);
+             QMetaObject::invokeMethod(
+                 qApp, [gone] { QFile::remove(gone); }, Qt::QueuedConnection);
          },
          "Could Not Delete File:    C:\\T\\B"},
     };
@@ -217,9 +219,10 @@ TEST_F(FolderTreeDeletionTest, NeverTouchesTheSourceNorAFolderThatHoldsIt)
     table.setDrive('Z', app.drives().root('D'), DriveType::Fixed);
     DriveTable::install(table);
 
-    const struct {
-        const char *listShows;  // the source folder list
-        const char *runSource;  // the run's own note of its source
+    const struct
+    {
+        const char *listShows; // the source folder list
+        const char *runSource; // the run's own note of its source
         const char *deleted;
     } cases[] = {
         {"D:\\WORK\\PROJ", "", "D:\\WORK\\PROJ"},
@@ -267,7 +270,8 @@ TEST_F(FolderTreeDeletionTest, RemoveFolderRemovesOnlyAnEmptyFolderWithADriveLet
 {
     makeFolder("C:\\T\\EMPTY");
     makeFile("C:\\T\\FULL\\A.TXT");
-    const struct {
+    const struct
+    {
         const char *folder;
         bool removed;
     } cases[] = {

@@ -13,7 +13,8 @@ namespace {
 
 using B = DialogService;
 
-struct PlanCase {
+struct PlanCase
+{
     int code;
     bool batchRowsFollow;
     DialogService::Buttons buttons;
@@ -38,11 +39,23 @@ TEST(MessagePrompt, CodeTable)
     const std::vector<PlanCase> cases = {
         {ecMessage, false, B::Ok, text, text, 1, true, {}},
         {ecAbortIgnore, false, B::Abort | B::Ignore, text, text, 5, true, {}},
-        {ecAccessDenied, false, B::Yes | B::Cancel, text + cr + "Do you want to continue?", text, 6,
-         true, {}},
+        {ecAccessDenied,
+         false,
+         B::Yes | B::Cancel,
+         text + cr + "Do you want to continue?",
+         text,
+         6,
+         true,
+         {}},
         {ecInvalidDrive, false, B::Ok, text, text, 1, true, {}},
-        {ecNetworkPath, false, B::Ok, "Network Path Error, Drive not available.",
-         "Network Path Error, Drive not available.", 1, true, {}},
+        {ecNetworkPath,
+         false,
+         B::Ok,
+         "Network Path Error, Drive not available.",
+         "Network Path Error, Drive not available.",
+         1,
+         true,
+         {}},
         {ecException, false, B::Ok, text, text, 1, true, {}},
         {ecNoTargetSpace, false, B::Ok, text, text, 1, true, "Disk Full Error: " + text},
         {ecNoTargetSpace, true, B::Yes | B::Cancel,
@@ -71,10 +84,14 @@ TEST(MessagePrompt, SilentPromptsAnswerTheirDefaultsAndListEveryText)
 {
     AppWindows app;
     MainSyncForm->DisplayMessages->setChecked(false);
-    const struct {
+    const struct
+    {
         int code;
         int answer;
-    } cases[] = {{ecDiskFull, 2}, {ecAbortIgnore, 5}, {ecAccessDenied, 6}, {ecMessage, 1},
+    } cases[] = {{ecDiskFull, 2},
+                 {ecAbortIgnore, 5},
+                 {ecAccessDenied, 6},
+                 {ecMessage, 1},
                  {ecNoTargetSpace, 1}};
     QStringList expected;
     for (const auto &c : cases) {

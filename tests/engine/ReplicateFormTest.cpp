@@ -69,12 +69,19 @@ TEST_F(ReplicateFormTest, OkRefusesWhatIsNoWholeNumberAndStaysOpen)
 
 TEST_F(ReplicateFormTest, CancelAndEscapeKeepTheCountdown)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void(TReplicateForm *)> press;
     } cases[] = {
-        {"Cancel", [](TReplicateForm *n) { n->Button2->click(); }},
-        {"Escape", [](TReplicateForm *n) { n->reject(); }},
+        {"Cancel",
+         [](TReplicateForm *n) {
+             n->Button2->click();
+         }},
+        {"Escape",
+         [](TReplicateForm *n) {
+             n->reject();
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

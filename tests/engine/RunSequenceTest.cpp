@@ -121,10 +121,10 @@ TEST_F(Run, SummaryLines)
 {
     RunSummaryFields fields{"File Dates: All", "*.*", "", "0", "100", "2", "13", "40"};
     const QStringList lines = RunSummary(fields);
-    EXPECT_EQ(lines, (QStringList{QString(55, '-'), "     File Dates: All", "   File Filters: *.*",
-                                  "File Exclusions: None", "Exclude Files <  100",
-                                  "     2 Files updated.", "    13 Files added.",
-                                  "    40 Files checked."}));
+    EXPECT_EQ(lines,
+              (QStringList{QString(55, '-'), "     File Dates: All", "   File Filters: *.*",
+                           "File Exclusions: None", "Exclude Files <  100", "     2 Files updated.",
+                           "    13 Files added.", "    40 Files checked."}));
     fields.exclusions = "TMP";
     fields.maxFileSize = "5000";
     EXPECT_TRUE(RunSummary(fields).contains("File Exclusions: TMP"));
@@ -177,7 +177,8 @@ TEST_F(Run, PreSyncReportTouchesNoFile)
     EXPECT_TRUE(report.contains("Add: NEW.TXT"));
     EXPECT_TRUE(report.contains("Update: CHANGED.TXT"));
     EXPECT_TRUE(report.contains("Need to Create Folder: "));
-    EXPECT_TRUE(runLines("PreSync.Log").last().startsWith("Pre-Synchronization Report Completed: "));
+    EXPECT_TRUE(
+        runLines("PreSync.Log").last().startsWith("Pre-Synchronization Report Completed: "));
     EXPECT_TRUE(logLines().isEmpty());
 }
 
@@ -398,7 +399,8 @@ TEST_F(Run, CancelInTheCountdownDeletesNothing)
     EXPECT_TRUE(exists("D:\\DST\\KEEP.TXT"));
     // The deletions the options asked for did not happen: the run did not complete.
     EXPECT_EQ(LastRunOutcome(), RunOutcome::Aborted);
-    EXPECT_TRUE(app.programFileLines("Koravine.Log").filter("Synchronization Stopped: ").size() == 1);
+    EXPECT_TRUE(app.programFileLines("Koravine.Log").filter("Synchronization Stopped: ").size()
+                == 1);
 }
 
 TEST_F(Run, TheSourceInsideTheTargetIsNeverDeleted)
@@ -438,7 +440,8 @@ TEST_F(Run, DoneSaysWhenThereAreMessages)
 TEST_F(Run, ASourceThatVanishesMidRunKeepsItsTargetTree)
 {
     enum class Gone { SourceFolder, SourceDrive, TargetDrive };
-    const struct {
+    const struct
+    {
         Gone gone;
         RunOutcome outcome;
         const char *message;

@@ -26,34 +26,100 @@ struct StateChange
 
 // One change of each member, made through the name the code reads it by.
 const StateChange kChanges[] = {
-    {"RunActive", [] { RunActive = true; }},
-    {"RunInProgress", [] { RunState.RunInProgress = true; }},
-    {"BatchRun", [] { RunState.BatchRun = true; }},
-    {"LastOutcome", [] { RunState.LastOutcome = RunOutcome::Stopped; }},
-    {"RunStartTime", [] { RunStartTime = QDateTime::currentDateTime(); }},
-    {"CurrentTargetFolder", [] { CurrentTargetFolder = QStringLiteral("D:\\BACKUP"); }},
-    {"RunSource", [] { SetProtectedSourceFolder(QStringLiteral("C:\\DATA")); }},
+    {"RunActive",
+     [] {
+         RunActive = true;
+     }},
+    {"RunInProgress",
+     [] {
+         RunState.RunInProgress = true;
+     }},
+    {"BatchRun",
+     [] {
+         RunState.BatchRun = true;
+     }},
+    {"LastOutcome",
+     [] {
+         RunState.LastOutcome = RunOutcome::Stopped;
+     }},
+    {"RunStartTime",
+     [] {
+         RunStartTime = QDateTime::currentDateTime();
+     }},
+    {"CurrentTargetFolder",
+     [] {
+         CurrentTargetFolder = QStringLiteral("D:\\BACKUP");
+     }},
+    {"RunSource",
+     [] {
+         SetProtectedSourceFolder(QStringLiteral("C:\\DATA"));
+     }},
     {"FolderQueue",
-     [] { FolderQueue.append(QStringLiteral("C:\\DATA"), QStringLiteral("D:\\BACKUP")); }},
-    {"Failures", [] { NoteRunFailure(); }},
-    {"StopLevel", [] { StopLevel = slConfirmed; }},
-    {"BusyCount", [] { BusyCount = 2; }},
-    {"TargetFreeSpace", [] { TargetFreeSpace = -1; }},
-    {"DeltaWorkList", [] {
+     [] {
+         FolderQueue.append(QStringLiteral("C:\\DATA"), QStringLiteral("D:\\BACKUP"));
+     }},
+    {"Failures",
+     [] {
+         NoteRunFailure();
+     }},
+    {"StopLevel",
+     [] {
+         StopLevel = slConfirmed;
+     }},
+    {"BusyCount",
+     [] {
+         BusyCount = 2;
+     }},
+    {"TargetFreeSpace",
+     [] {
+         TargetFreeSpace = -1;
+     }},
+    {"DeltaWorkList",
+     [] {
          TDeltaRow row;
          row.FileName = QStringLiteral("A.TXT");
          DeltaWorkList.append(row);
      }},
-    {"DeltaWorkList's current row", [] { DeltaWorkList.setCurrentRow(3); }},
-    {"FolderBytesQueued", [] { FolderBytesQueued = 100; }},
-    {"DirDelList", [] { DirDelList.append(QStringLiteral("D:\\BACKUP\\NEW")); }},
-    {"SourceNames", [] { RunState.SourceNames.insert(QStringLiteral("A.TXT")); }},
-    {"SourcePassedOver", [] { RunState.SourcePassedOver.append(QStringLiteral("FIFO")); }},
-    {"UnmatchedLinesBeforeItem", [] { NoteUnmatchedLinesBeforeItem(); }},
-    {"ArchiveBytesListed", [] { ArchiveBytesListed = 5; }},
-    {"ArchiveBytesDone", [] { ArchiveBytesDone = 5; }},
-    {"LogFileOpen", [] { LogFileOpen = 1; }},
-    {"LogEndedEarly", [] { MarkLogRunEndedEarly(); }},
+    {"DeltaWorkList's current row",
+     [] {
+         DeltaWorkList.setCurrentRow(3);
+     }},
+    {"FolderBytesQueued",
+     [] {
+         FolderBytesQueued = 100;
+     }},
+    {"DirDelList",
+     [] {
+         DirDelList.append(QStringLiteral("D:\\BACKUP\\NEW"));
+     }},
+    {"SourceNames",
+     [] {
+         RunState.SourceNames.insert(QStringLiteral("A.TXT"));
+     }},
+    {"SourcePassedOver",
+     [] {
+         RunState.SourcePassedOver.append(QStringLiteral("FIFO"));
+     }},
+    {"UnmatchedLinesBeforeItem",
+     [] {
+         NoteUnmatchedLinesBeforeItem();
+     }},
+    {"ArchiveBytesListed",
+     [] {
+         ArchiveBytesListed = 5;
+     }},
+    {"ArchiveBytesDone",
+     [] {
+         ArchiveBytesDone = 5;
+     }},
+    {"LogFileOpen",
+     [] {
+         LogFileOpen = 1;
+     }},
+    {"LogEndedEarly",
+     [] {
+         MarkLogRunEndedEarly();
+     }},
 };
 
 // A test that leaves a run half done (a stop pending, a log open, a queue filled) hands

@@ -43,10 +43,7 @@ protected:
         return app.logBody();
     }
 
-    QStringList messages() const
-    {
-        return ReportForm1->pages()->model(rpMessages)->texts();
-    }
+    QStringList messages() const { return ReportForm1->pages()->model(rpMessages)->texts(); }
 
     bool exists(const QString &dosPath) { return QDir(app.drives().hostPath(dosPath)).exists(); }
 
@@ -61,8 +58,8 @@ TEST_F(TargetFolders, EachNewLevelIsCreatedAndLoggedParentFirst)
     EXPECT_TRUE(form->CreateDirectory("D:\\BACKUP\\A\\B", form->SyncButton));
     EXPECT_TRUE(exists("D:\\BACKUP\\A\\B"));
     EXPECT_EQ(DirDelList, QStringList({"D:\\BACKUP\\A", "D:\\BACKUP\\A\\B"}));
-    EXPECT_EQ(logBody(), QStringList({"Creating Folder: D:\\BACKUP\\A",
-                                      "Creating Folder: D:\\BACKUP\\A\\B"}));
+    EXPECT_EQ(logBody(),
+              QStringList({"Creating Folder: D:\\BACKUP\\A", "Creating Folder: D:\\BACKUP\\A\\B"}));
 }
 
 TEST_F(TargetFolders, AnExistingFolderNeedsNothing)

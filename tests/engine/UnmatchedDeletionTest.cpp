@@ -102,9 +102,8 @@ TEST_F(UnmatchedDeletionTest, CollectsEveryFolderBelowTheTarget)
 
     collect("C:\\TGT");
 
-    EXPECT_EQ(pageLines(rpUnMatched),
-              QStringList({"C:\\TGT\\A", "C:\\TGT\\A\\A1", "C:\\TGT\\A\\A2", "C:\\TGT\\A\\A2\\X",
-                           "C:\\TGT\\B"}));
+    EXPECT_EQ(pageLines(rpUnMatched), QStringList({"C:\\TGT\\A", "C:\\TGT\\A\\A1", "C:\\TGT\\A\\A2",
+                                                   "C:\\TGT\\A\\A2\\X", "C:\\TGT\\B"}));
     const TReportLine &line = ReportForm1->pages()->model(rpUnMatched)->line(0);
     EXPECT_EQ(line.Size, 0);
     EXPECT_EQ(line.Date, "Folder-------------");
@@ -116,7 +115,8 @@ TEST_F(UnmatchedDeletionTest, CollectsEveryFolderBelowTheTarget)
 TEST_F(UnmatchedDeletionTest, CollectsNothingUnlessReportAndListAndSubFoldersAreOn)
 {
     makeFolder("C:\\TGT\\A");
-    const struct {
+    const struct
+    {
         const char *what;
         QCheckBox *off;
         qint16 stopLevel;
@@ -153,8 +153,8 @@ TEST_F(UnmatchedDeletionTest, WithoutAWarningDeletesEveryLineAndListsEachDeletio
     EXPECT_TRUE(DeleteUnmatchedItems(MainSyncForm->SyncButton));
 
     EXPECT_TRUE(RunActive);
-    for (const char *gone : {"C:\\TGT\\OLD.TXT", "C:\\TGT\\PLAN---OLD.DOC", "C:\\TGT\\RO.TXT",
-                             "C:\\TGT\\GONE"}) {
+    for (const char *gone :
+         {"C:\\TGT\\OLD.TXT", "C:\\TGT\\PLAN---OLD.DOC", "C:\\TGT\\RO.TXT", "C:\\TGT\\GONE"}) {
         EXPECT_FALSE(exists(gone)) << gone;
     }
     EXPECT_TRUE(exists("C:\\TGT\\KEEP.TXT"));
@@ -172,7 +172,8 @@ TEST_F(UnmatchedDeletionTest, WithoutAWarningDeletesEveryLineAndListsEachDeletio
 TEST_F(UnmatchedDeletionTest, DeletesNothingForAPreSyncReportWhenSwitchedOffOrWithNothingListed)
 {
     makeFile("C:\\TGT\\OLD\\A.TXT");
-    const struct {
+    const struct
+    {
         const char *what;
         bool deleteUnmatched;
         bool listed;
@@ -200,7 +201,8 @@ TEST_F(UnmatchedDeletionTest, DeletesNothingForAPreSyncReportWhenSwitchedOffOrWi
 
 TEST_F(UnmatchedDeletionTest, TheWarningDecides)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void(TFileDelTimer *)> answer;
         bool deleted;
@@ -244,7 +246,8 @@ TEST_F(UnmatchedDeletionTest, TheSourceInsideTheTargetIsNeverDeleted)
     table.setDrive('Z', app.drives().root('C'), DriveType::Fixed);
     DriveTable::install(table);
 
-    const struct {
+    const struct
+    {
         const char *listShows;
         const char *runSource;
     } cases[] = {
@@ -263,9 +266,8 @@ TEST_F(UnmatchedDeletionTest, TheSourceInsideTheTargetIsNeverDeleted)
         SetProtectedSourceFolder(c.runSource);
         collect("C:\\WORK", {"C:\\WORK\\OLD.TXT"});
         // Below the source nothing is collected: that is the source's own tree.
-        EXPECT_EQ(pageLines(rpUnMatched),
-                  QStringList({"C:\\WORK\\A", "C:\\WORK\\A\\OLD", "C:\\WORK\\A\\PROJ",
-                               "C:\\WORK\\OLD.TXT"}));
+        EXPECT_EQ(pageLines(rpUnMatched), QStringList({"C:\\WORK\\A", "C:\\WORK\\A\\OLD",
+                                                       "C:\\WORK\\A\\PROJ", "C:\\WORK\\OLD.TXT"}));
 
         EXPECT_TRUE(DeleteUnmatchedItems(MainSyncForm->SyncButton));
 

@@ -19,9 +19,8 @@ QStringList leftIn(const QString &hostFolder)
 {
     QStringList names;
     QDir dir(hostFolder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                 | QDir::NoDotAndDotDot,
-                                             QDir::Name)) {
+    for (const QString &name : dir.entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         names.append(name);
     }
     return names;

@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZipKit kit;
     kit.setZipFileName(path);
     kit.setFilesToProcess({QStringLiteral("*.*")});
-    QObject::connect(&kit, &ZipKit::PwdQuery,
-                     [](const QString &, QString *, ZipKit::PwdAnswer *answer) { *answer = ZipKit::pqIgnore; });
+    QObject::connect(
+        &kit, &ZipKit::PwdQuery,
+        [](const QString &, QString *, ZipKit::PwdAnswer *answer) { *answer = ZipKit::pqIgnore; });
     kit.ListArchive();
     kit.CountEntries();
     kit.setFilesToProcess({QStringLiteral("*.*")});

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TBatchListContent content = ReadBatchList(bytes);
     if (FirstRowWithSeparator(content.Rows) >= 0 || TextHoldsSeparator(content.Description))
         return 0;
-    const TBatchListContent again = ReadBatchList(WriteBatchList(content.Description, content.Rows));
+    const TBatchListContent again =
+        ReadBatchList(WriteBatchList(content.Description, content.Rows));
     QList<TBatchRow> written;
     for (const TBatchRow &row : content.Rows) {
         if (BatchRowIsWritten(row))

@@ -12,7 +12,8 @@
 // The fuzz input as a file the reader under test opens, in a folder of this process alone.
 inline QString WriteFuzzInputFile(const uint8_t *data, size_t size, const QString &name)
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kvfuzz-%1").arg(QCoreApplication::applicationPid());
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/kvfuzz-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
     QFile file(path);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         profile.readSectionValues(section);
     }
-    profile.writeString(QStringLiteral("File Options"), QStringLiteral("Key"), QStringLiteral("a\r\nb"));
+    profile.writeString(QStringLiteral("File Options"), QStringLiteral("Key"),
+                        QStringLiteral("a\r\nb"));
     QString error;
     profile.updateFile(&error);
     return 0;

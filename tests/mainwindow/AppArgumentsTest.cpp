@@ -43,7 +43,10 @@ protected:
         form->CheckForAppArguments(nullptr);
     }
 
-    bool exists(const QString &dosPath) { return QFileInfo::exists(app.drives().hostPath(dosPath)); }
+    bool exists(const QString &dosPath)
+    {
+        return QFileInfo::exists(app.drives().hostPath(dosPath));
+    }
 
     QString errorLog()
     {
@@ -77,7 +80,8 @@ TEST_F(AppArguments, HostPathsReadAsTheirDosForm)
 
 TEST_F(AppArguments, UnattendedRunThatCannotStartSaysWhyAndEndsWithOne)
 {
-    const struct {
+    const struct
+    {
         QStringList words;
         const char *reason;
     } cases[] = {

@@ -37,13 +37,14 @@ protected:
     // The compression and file options, "\n" ending each line.
     void settings(const QByteArray &compression, const QByteArray &fileOptions = {})
     {
-        program.writeSettings("[Application Options]\nSaveSettingsOnExit=0\n"
-                              "[Report Options]\nListUnMatchedFiles=1\nReportLogOverwrite=1\n"
-                              "[Compression Options]\nUse Compression=1\n"
-                              + compression
-                              + "[File Options]\nCreateSubFolderOption=0\nIncludeSubFolderOption=0\n"
-                                "DeleteUnmatched=1\nDeleteUnmatchedWarningDelay=0\n"
-                              + fileOptions);
+        program.writeSettings(
+            "[Application Options]\nSaveSettingsOnExit=0\n"
+            "[Report Options]\nListUnMatchedFiles=1\nReportLogOverwrite=1\n"
+            "[Compression Options]\nUse Compression=1\n"
+            + compression
+            + "[File Options]\nCreateSubFolderOption=0\nIncludeSubFolderOption=0\n"
+              "DeleteUnmatched=1\nDeleteUnmatchedWarningDelay=0\n"
+            + fileOptions);
     }
 
     // One run; limitKb, when given, limits the size of every file it writes.

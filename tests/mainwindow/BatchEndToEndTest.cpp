@@ -73,9 +73,9 @@ TEST_F(BatchEndToEnd, TwoItemsRunUnattended)
     writeFile(home + "/a/one.doc", "one");
     writeFile(home + "/a/skip.txt", "skip");
     writeFile(home + "/b/two.txt", "two");
-    writeFile(bin + "/X.SNC", "Two items\r\n"
-                                  + itemLine({{0, "1"}, {1, "C:\\a"}, {3, "C:\\adst"}, {13, "*.DOC"}})
-                                  + itemLine({{0, "2"}, {1, "C:\\b"}, {3, "C:\\bdst"}, {13, "*.*"}}));
+    writeFile(bin + "/X.SNC",
+              "Two items\r\n" + itemLine({{0, "1"}, {1, "C:\\a"}, {3, "C:\\adst"}, {13, "*.DOC"}})
+                  + itemLine({{0, "2"}, {1, "C:\\b"}, {3, "C:\\bdst"}, {13, "*.*"}}));
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(run({"X.SNC", "AUTORUN", "MIN"}), 0) << errors.toStdString();
@@ -91,8 +91,10 @@ TEST_F(BatchEndToEnd, TwoItemsRunUnattended)
 TEST_F(BatchEndToEnd, ABatchThatCannotBeArmedRunsNothing)
 {
     writeFile(bin + "/EMPTY.SNC", "Only a description\r\n");
-    writeFile(bin + "/BLANKFIRST.SNC", "d\r\n\r\n" + itemLine({{0, "2"}, {1, "C:\\pair"}, {3, "C:\\pairdst"}}));
-    const struct {
+    writeFile(bin + "/BLANKFIRST.SNC",
+              "d\r\n\r\n" + itemLine({{0, "2"}, {1, "C:\\pair"}, {3, "C:\\pairdst"}}));
+    const struct
+    {
         QString list;
         QString reason;
     } cases[] = {
@@ -115,14 +117,16 @@ TEST_F(BatchEndToEnd, AnUnreadableListRunsNothing)
     // Permissions do not bind root: the program runs as nobody here.
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         GTEST_SKIP() << "setpriv is not installed";
-    writeFile(bin + "/LOCKED.SNC", "d\r\n" + itemLine({{0, "1"}, {1, "C:\\pair"}, {3, "C:\\pairdst"}}));
-    for (const QString &folder : {QFileInfo(home).path(), home, bin, home + "/pair", home + "/pairdst"})
+    writeFile(bin + "/LOCKED.SNC",
+              "d\r\n" + itemLine({{0, "1"}, {1, "C:\\pair"}, {3, "C:\\pairdst"}}));
+    for (const QString &folder :
+         {QFileInfo(home).path(), home, bin, home + "/pair", home + "/pairdst"})
         QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-    for (const QString &file : {bin + "/KV30.INI", home + "/pair/keep.txt", home + "/pairdst/extra.txt"})
+    for (const QString &file :
+         {bin + "/KV30.INI", home + "/pair/keep.txt", home + "/pairdst/extra.txt"})
         QFile::setPermissions(file, QFileDevice::Permissions(0x6666));
     QFile::setPermissions(bin + "/LOCKED.SNC", QFileDevice::WriteOwner);
-    EXPECT_EQ(run({"LOCKED.SNC", "AUTORUN", "MIN"}, "nobody"), 1)
-        << errors.toStdString();
+    EXPECT_EQ(run({"LOCKED.SNC", "AUTORUN", "MIN"}, "nobody"), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains("not readable")) << errors.toStdString();
     EXPECT_EQ(readFile(home + "/pairdst/extra.txt"), "must stay");
     EXPECT_EQ(readFile(bin + "/KV30.INI"), settings);
@@ -133,7 +137,8 @@ TEST_F(BatchEndToEnd, ReplicateWithoutDeleteUnmatchedEndsInItsTime)
 {
     writeFile(home + "/a/one.txt", "one");
     writeFile(home + "/adst/old.txt", "old");
-    writeFile(bin + "/R.SNC", "d\r\n" + itemLine({{0, "1"}, {1, "C:\\a"}, {3, "C:\\adst"}, {25, "-1"}}));
+    writeFile(bin + "/R.SNC",
+              "d\r\n" + itemLine({{0, "1"}, {1, "C:\\a"}, {3, "C:\\adst"}, {25, "-1"}}));
     EXPECT_EQ(run({"R.SNC", "AUTORUN", "MIN"}), 0) << errors.toStdString();
     EXPECT_EQ(readFile(home + "/adst/one.txt"), "one");
     EXPECT_EQ(readFile(home + "/adst/old.txt"), "old");

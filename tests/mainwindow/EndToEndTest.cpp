@@ -18,7 +18,8 @@ TEST(EndToEnd, UnattendedRunFromTheCommandLine)
     ProgramProcess::writeFile(home + "/src/sub/deep.txt", "deep", stamp);
     ProgramProcess::writeFile(home + "/dst/top.txt", "older", stamp.addDays(-1));
 
-    const ProgramProcess::Result ran = program.run({home + "/src", home + "/dst", "AUTORUN", "MIN"});
+    const ProgramProcess::Result ran =
+        program.run({home + "/src", home + "/dst", "AUTORUN", "MIN"});
     EXPECT_FALSE(ran.crashed);
     EXPECT_EQ(ran.exitCode, 0) << ran.standardError.toStdString();
 
@@ -31,7 +32,8 @@ TEST(EndToEnd, UnattendedRunFromTheCommandLine)
     EXPECT_TRUE(log.contains("     1 Files added."));
 
     // A target that does not exist refuses the run and says so.
-    const ProgramProcess::Result refused = program.run({home + "/src", home + "/missing", "AUTORUN"});
+    const ProgramProcess::Result refused =
+        program.run({home + "/src", home + "/missing", "AUTORUN"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.standardError.contains("Target folder not found"));
     EXPECT_FALSE(QFileInfo::exists(home + "/missing"));

@@ -121,15 +121,18 @@ TEST_F(FilesKept, DeletingAHardLinkLeavesTheOtherNameAlone)
     writeTestFile(home("farm/old/deep.txt"), "deep");
     const QByteArray attribute("0x21", 5); // archive and read-only, as Samba writes it
     const bool xattrs = ::setxattr(QFile::encodeName(home("farm/snap.txt")).constData(),
-                                   "user.DOSATTRIB", attribute.constData(), 5, 0) == 0;
+                                   "user.DOSATTRIB", attribute.constData(), 5, 0)
+                        == 0;
     ::setxattr(QFile::encodeName(home("farm/old/deep.txt")).constData(), "user.DOSATTRIB",
                attribute.constData(), 5, 0);
     QDir().mkpath(home("dst/old"));
     // One unmatched file directly, one inside an unmatched folder.
     ASSERT_EQ(::link(QFile::encodeName(home("farm/snap.txt")).constData(),
-                     QFile::encodeName(home("dst/snap.txt")).constData()), 0);
+                     QFile::encodeName(home("dst/snap.txt")).constData()),
+              0);
     ASSERT_EQ(::link(QFile::encodeName(home("farm/old/deep.txt")).constData(),
-                     QFile::encodeName(home("dst/old/deep.txt")).constData()), 0);
+                     QFile::encodeName(home("dst/old/deep.txt")).constData()),
+              0);
     for (const char *file : {"farm/snap.txt", "farm/old/deep.txt"})
         ASSERT_EQ(::chmod(QFile::encodeName(home(file)).constData(), 0444), 0);
 
@@ -143,8 +146,10 @@ TEST_F(FilesKept, DeletingAHardLinkLeavesTheOtherNameAlone)
         EXPECT_EQ(st.st_nlink, 1u) << file;
         if (xattrs) {
             char value[16] = {};
-            EXPECT_EQ(::getxattr(QFile::encodeName(home(file)).constData(), "user.DOSATTRIB",
-                                 value, sizeof(value)), 5) << file;
+            EXPECT_EQ(::getxattr(QFile::encodeName(home(file)).constData(), "user.DOSATTRIB", value,
+                                 sizeof(value)),
+                      5)
+                << file;
             EXPECT_STREQ(value, "0x21") << file;
         }
     }
@@ -157,12 +162,13 @@ TEST_F(FilesKept, DeletingAHardLinkLeavesTheOtherNameAlone)
 TEST_F(FilesKept, ALinkBelowTheTargetIsNeverFollowed)
 {
     run.writeSettings(kReplicate, kListUnmatched);
-    const struct {
-        const char *link;   // below dst
+    const struct
+    {
+        const char *link;    // below dst
         const char *leadsTo; // below home
     } cases[] = {
-        {"photos", "elsewhere"},  // outside both trees
-        {"photos", "src/other"},  // into the source
+        {"photos", "elsewhere"}, // outside both trees
+        {"photos", "src/other"}, // into the source
     };
     for (const auto &c : cases) {
         for (const char *folder : {"src", "dst", "elsewhere"})
@@ -181,7 +187,8 @@ TEST_F(FilesKept, ALinkBelowTheTargetIsNeverFollowed)
         EXPECT_EQ(UnattendedRun::tree(home("elsewhere")), elsewhere) << c.leadsTo;
         const Tree target = UnattendedRun::tree(home("dst"));
         EXPECT_EQ(target.value("photos"), "-> " + QFile::encodeName(home(c.leadsTo))) << c.leadsTo;
-        EXPECT_TRUE(run.syncLog().contains("Folder Link Not Followed: C:\\dst\\photos")) << c.leadsTo;
+        EXPECT_TRUE(run.syncLog().contains("Folder Link Not Followed: C:\\dst\\photos"))
+            << c.leadsTo;
     }
 }
 
@@ -197,14 +204,13 @@ TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
         const UnattendedRun::Result result =
             run.run({home("src"), home("src/backup"), "AUTORUN", "MIN"});
         EXPECT_EQ(result.exitCode, 0) << pass << result.standardError.toStdString();
-        EXPECT_EQ(UnattendedRun::tree(home("src")),
-                  (Tree{{"a.txt", "a"},
-                        {"backup", "<dir>"},
-                        {"backup/a.txt", "a"},
-                        {"backup/sub", "<dir>"},
-                        {"backup/sub/b.txt", "b"},
-                        {"sub", "<dir>"},
-                        {"sub/b.txt", "b"}}))
+        EXPECT_EQ(UnattendedRun::tree(home("src")), (Tree{{"a.txt", "a"},
+                                                          {"backup", "<dir>"},
+                                                          {"backup/a.txt", "a"},
+                                                          {"backup/sub", "<dir>"},
+                                                          {"backup/sub/b.txt", "b"},
+                                                          {"sub", "<dir>"},
+                                                          {"sub/b.txt", "b"}}))
             << pass;
         EXPECT_TRUE(run.syncLog().contains("Target Folder Skipped:    C:\\src\\backup")) << pass;
     }
@@ -215,7 +221,8 @@ namespace {
 bool setDosAttributes(const QString &hostPath, const char *value)
 {
     return ::setxattr(QFile::encodeName(hostPath).constData(), "user.DOSATTRIB", value,
-                      std::strlen(value) + 1, 0) == 0;
+                      std::strlen(value) + 1, 0)
+           == 0;
 }
 
 const QStringList kDeleteUnmatched{QStringLiteral("IncludeSubFolderOption=1"),
@@ -230,7 +237,8 @@ const QStringList kDeleteUnmatched{QStringLiteral("IncludeSubFolderOption=1"),
 // a copy without the attribute the source has) was taken for one without a source.
 TEST_F(FilesKept, AFilteredSourceKeepsItsTargetCopy)
 {
-    const struct {
+    const struct
+    {
         const char *option;
         const char *source; // below src and dst
         QByteArray sourceBytes;
@@ -239,10 +247,12 @@ TEST_F(FilesKept, AFilteredSourceKeepsItsTargetCopy)
         const char *targetAttributes; // and of the target
         bool sourceReadOnly = false;
     } cases[] = {
-        {"MaxFileSize=1000", "big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr, nullptr},
+        {"MaxFileSize=1000", "big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr,
+         nullptr},
         {"MaxFileSize=1000", "sub/big.dat", QByteArray(2000, 'n'), QByteArray(500, 'o'), nullptr,
          nullptr},
-        {"MinFileSize=100", "small.dat", QByteArray(50, 'n'), QByteArray(200, 'o'), nullptr, nullptr},
+        {"MinFileSize=100", "small.dat", QByteArray(50, 'n'), QByteArray(200, 'o'), nullptr,
+         nullptr},
         {"CheckHidden=0", "shy.txt", "new", "old", "0x22", nullptr},
         {"CheckSystem=0", "sys.txt", "new", "old", "0x24", nullptr},
         {"CheckArchive=0", "backed.txt", "new", "old", nullptr, "0x0"},
@@ -282,7 +292,8 @@ TEST_F(FilesKept, AFilteredSourceKeepsItsTargetCopy)
 // file: a newer target stays, an older one is updated, never replaced as "Added".
 TEST_F(FilesKept, ATargetTheFilterHidesIsComparedOnDisk)
 {
-    const struct {
+    const struct
+    {
         const char *option;
         QByteArray sourceBytes;
         int sourceAge;
@@ -324,7 +335,8 @@ TEST_F(FilesKept, ATargetTheFilterHidesIsComparedOnDisk)
 TEST_F(FilesKept, SourceEntriesPassedOverKeepTheirTargets)
 {
     run.writeSettings(kReplicate, kListUnmatched);
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray name; // the entry's bytes, in src and dst
         std::function<bool(const QByteArray &path)> makeSource;
@@ -332,9 +344,13 @@ TEST_F(FilesKept, SourceEntriesPassedOverKeepTheirTargets)
         {"a link to a folder", "photos",
          [&](const QByteArray &path) {
              writeTestFile(home("elsewhere/p.jpg"), "p");
-             return ::symlink(QFile::encodeName(home("elsewhere")).constData(), path.constData()) == 0;
+             return ::symlink(QFile::encodeName(home("elsewhere")).constData(), path.constData())
+                    == 0;
          }},
-        {"a FIFO", "pipe", [](const QByteArray &path) { return ::mkfifo(path.constData(), 0644) == 0; }},
+        {"a FIFO", "pipe",
+         [](const QByteArray &path) {
+             return ::mkfifo(path.constData(), 0644) == 0;
+         }},
         {"a name that is no UTF-8", "caf\xe9.txt",
          [](const QByteArray &path) {
              const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
@@ -381,7 +397,8 @@ TEST_F(FilesKept, ASourceFolderThatCannotBeEnteredKeepsItsTargetTree)
     // Without root the bits bind the test's own user already.
     const bool asRoot = ::geteuid() == 0;
     if (asRoot
-        && (::getpwnam("nobody") == nullptr || QStandardPaths::findExecutable("setpriv").isEmpty())) {
+        && (::getpwnam("nobody") == nullptr
+            || QStandardPaths::findExecutable("setpriv").isEmpty())) {
         std::printf("skipped: no user nobody, or no setpriv, to run as\n");
         GTEST_SKIP() << "no user nobody, or no setpriv, to run as";
     }
@@ -394,9 +411,8 @@ TEST_F(FilesKept, ASourceFolderThatCannotBeEnteredKeepsItsTargetTree)
     const Tree before = UnattendedRun::tree(home("dst"));
     ASSERT_EQ(::chmod(QFile::encodeName(home("src/locked")).constData(), 0644), 0);
 
-    const UnattendedRun::Result result =
-        run.run({home("src"), home("dst"), "AUTORUN", "MIN"}, {},
-                asRoot ? QStringLiteral("nobody") : QString());
+    const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"}, {},
+                                                 asRoot ? QStringLiteral("nobody") : QString());
     ::chmod(QFile::encodeName(home("src/locked")).constData(), 0755);
     EXPECT_EQ(result.exitCode, 3) << result.standardError.toStdString()
                                   << run.errorLog().toStdString();
@@ -419,15 +435,14 @@ TEST_F(FilesKept, OnAMediumThatKeepsCaseNamesDifferingInCaseAreTwo)
 
     const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_EQ(UnattendedRun::tree(home("dst")),
-              (Tree{{"DIR", "<dir>"},
-                    {"DIR/y.txt", "y"},
-                    {"Dir", "<dir>"},
-                    {"Dir/x.txt", "x"},
-                    {"README", "newer"},
-                    {"REPORT.DOC", "old report"},
-                    {"ReadMe", "renamed"},
-                    {"Report.doc", "new report"}}));
+    EXPECT_EQ(UnattendedRun::tree(home("dst")), (Tree{{"DIR", "<dir>"},
+                                                      {"DIR/y.txt", "y"},
+                                                      {"Dir", "<dir>"},
+                                                      {"Dir/x.txt", "x"},
+                                                      {"README", "newer"},
+                                                      {"REPORT.DOC", "old report"},
+                                                      {"ReadMe", "renamed"},
+                                                      {"Report.doc", "new report"}}));
     const QString log = run.syncLog();
     EXPECT_TRUE(log.contains("  Added: Report.doc")) << log.toStdString();
     EXPECT_TRUE(log.contains("  Added: ReadMe")) << log.toStdString();
@@ -458,13 +473,12 @@ TEST_F(FilesKept, OnAMediumThatIgnoresCaseNamesDifferingInCaseAreOne)
 
     const UnattendedRun::Result result = run.run({home("src"), home("dst"), "AUTORUN", "MIN"});
     EXPECT_EQ(result.exitCode, 3) << result.standardError.toStdString();
-    EXPECT_EQ(UnattendedRun::tree(home("dst")),
-              (Tree{{"DIR", "<dir>"},
-                    {"DIR/y.txt", "y"},
-                    {"PHOTOS", "<dir>"},
-                    {"PHOTOS/p.jpg", "p"},
-                    {"README", "newer"},
-                    {"REPORT.DOC", "new report"}}));
+    EXPECT_EQ(UnattendedRun::tree(home("dst")), (Tree{{"DIR", "<dir>"},
+                                                      {"DIR/y.txt", "y"},
+                                                      {"PHOTOS", "<dir>"},
+                                                      {"PHOTOS/p.jpg", "p"},
+                                                      {"README", "newer"},
+                                                      {"REPORT.DOC", "new report"}}));
     const QString log = run.syncLog();
     EXPECT_TRUE(log.contains("Updated: Report.doc")) << log.toStdString();
     EXPECT_FALSE(log.contains("Deleted")) << log.toStdString();
@@ -506,8 +520,8 @@ TEST_F(FilesKept, EveryCopyCarriesItsSourcesAttributes)
 {
     const auto dosAttrib = [](const QString &path) {
         char value[64] = {};
-        const ssize_t length = ::getxattr(QFile::encodeName(path).constData(), "user.DOSATTRIB",
-                                          value, sizeof value);
+        const ssize_t length =
+            ::getxattr(QFile::encodeName(path).constData(), "user.DOSATTRIB", value, sizeof value);
         return length < 0 ? QByteArray() : QByteArray(value, int(length));
     };
     writeTestFile(home("src/plain.txt"), "plain", 1);
@@ -517,9 +531,11 @@ TEST_F(FilesKept, EveryCopyCarriesItsSourcesAttributes)
     const QByteArray keptValue("0x4", 4);
     const QByteArray hidSysValue("0x26", 5);
     if (::setxattr(QFile::encodeName(home("src/kept.txt")).constData(), "user.DOSATTRIB",
-                   keptValue.constData(), size_t(keptValue.size()), 0) != 0
+                   keptValue.constData(), size_t(keptValue.size()), 0)
+            != 0
         || ::setxattr(QFile::encodeName(home("src/hidsys.txt")).constData(), "user.DOSATTRIB",
-                      hidSysValue.constData(), size_t(hidSysValue.size()), 0) != 0)
+                      hidSysValue.constData(), size_t(hidSysValue.size()), 0)
+               != 0)
         GTEST_SKIP() << "the file system keeps no extended attributes";
     ASSERT_EQ(::chmod(QFile::encodeName(home("src/readonly.txt")).constData(), 0444), 0);
 
@@ -529,10 +545,13 @@ TEST_F(FilesKept, EveryCopyCarriesItsSourcesAttributes)
         QMap<QString, QByteArray> attributes; // each copy's user.DOSATTRIB
     } cases[] = {
         {{"CheckSystem=1", "CheckHidden=1"},
-         {{"hidsys.txt", QByteArray("0x26", 5)}, {"kept.txt", QByteArray("0x4", 4)},
-          {"plain.txt", QByteArray("0x20", 5)}, {"readonly.txt", QByteArray("0x21", 5)}}},
+         {{"hidsys.txt", QByteArray("0x26", 5)},
+          {"kept.txt", QByteArray("0x4", 4)},
+          {"plain.txt", QByteArray("0x20", 5)},
+          {"readonly.txt", QByteArray("0x21", 5)}}},
         {{"CheckSystem=1", "CheckHidden=0"},
-         {{"kept.txt", QByteArray("0x4", 4)}, {"plain.txt", QByteArray("0x20", 5)},
+         {{"kept.txt", QByteArray("0x4", 4)},
+          {"plain.txt", QByteArray("0x20", 5)},
           {"readonly.txt", QByteArray("0x21", 5)}}},
     };
     for (const auto &c : cases) {

@@ -51,8 +51,8 @@ QString masked(QString line)
 QString xattrOf(const QString &hostPath)
 {
     char value[64];
-    const ssize_t length = ::lgetxattr(QFile::encodeName(hostPath).constData(), "user.DOSATTRIB",
-                                       value, sizeof value);
+    const ssize_t length =
+        ::lgetxattr(QFile::encodeName(hostPath).constData(), "user.DOSATTRIB", value, sizeof value);
     if (length < 0)
         return QStringLiteral("-");
     return QString::fromLatin1(value, int(length)).remove(QChar(0)).trimmed();
@@ -62,7 +62,8 @@ QStringList treeLines(const QString &hostFolder)
 {
     QStringList lines;
     const QDir base(hostFolder);
-    QDirIterator it(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(hostFolder,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -111,9 +112,9 @@ TEST(GoldenRun, EveryKindOfRowGivesTheResultsItAlwaysGave)
         // Added, at the top, below and as a read-only file.
         makeFile("C:\\SRC\\NEW.TXT", {.content = "new", .time = stamp(4, 5)});
         makeFile("C:\\SRC\\SUB\\DEEP.TXT", {.content = "deep down", .time = stamp(5, 6)});
-        makeFile("C:\\SRC\\SUB\\LOCKED.TXT",
-                 {.content = "locked", .time = stamp(6, 7),
-                  .attr = DosFs::faArchive | DosFs::faReadOnly});
+        makeFile("C:\\SRC\\SUB\\LOCKED.TXT", {.content = "locked",
+                                              .time = stamp(6, 7),
+                                              .attr = DosFs::faArchive | DosFs::faReadOnly});
         // Updated: the source is newer.
         makeFile("C:\\SRC\\OLDER.TXT", {.content = "newer source", .time = stamp(9, 10)});
         makeFile("D:\\DST\\OLDER.TXT", {.content = "old", .time = stamp(2, 10)});
@@ -128,8 +129,9 @@ TEST(GoldenRun, EveryKindOfRowGivesTheResultsItAlwaysGave)
         makeFile("D:\\DST\\SAME.TXT", {.content = "same", .time = stamp(8, 13)});
         // Excluded by name and by the hidden attribute.
         makeFile("C:\\SRC\\NOTES.TMP", {.content = "notes", .time = stamp(3, 14)});
-        makeFile("C:\\SRC\\SECRET.TXT",
-                 {.content = "hidden", .time = stamp(3, 15), .attr = DosFs::faArchive | DosFs::faHidden});
+        makeFile("C:\\SRC\\SECRET.TXT", {.content = "hidden",
+                                         .time = stamp(3, 15),
+                                         .attr = DosFs::faArchive | DosFs::faHidden});
         // Unmatched in the target, in a shared folder and in one of its own.
         makeFile("D:\\DST\\ORPHAN.TXT", {.content = "orphan", .time = stamp(1, 16)});
         makeFile("D:\\DST\\SUB\\LONELY.TXT", {.content = "lonely", .time = stamp(1, 17)});
@@ -165,9 +167,10 @@ TEST(GoldenRun, EveryKindOfRowGivesTheResultsItAlwaysGave)
         }
     }
     out << QStringLiteral("== counters");
-    for (const char *name : {"SourceFileCount", "TargetFileCount", "TotFilesAdded", "TotFilesUpdated",
-                             "TotalFilesCheckedValue", "TotalFileCount", "TotFileSize", "AddByteValue",
-                             "UpdateByteValue", "DeltaCount", "DirFileCount", "PreFolderCount"}) {
+    for (const char *name :
+         {"SourceFileCount", "TargetFileCount", "TotFilesAdded", "TotFilesUpdated",
+          "TotalFilesCheckedValue", "TotalFileCount", "TotFileSize", "AddByteValue",
+          "UpdateByteValue", "DeltaCount", "DirFileCount", "PreFolderCount"}) {
         const QLabel *label = form->findChild<QLabel *>(QString::fromLatin1(name));
         out << QStringLiteral("%1 = %2").arg(QString::fromLatin1(name),
                                              label ? label->text() : QStringLiteral("<none>"));

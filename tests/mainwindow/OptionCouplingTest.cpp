@@ -41,7 +41,8 @@ protected:
 
 TEST_F(OptionCoupling, MirrorsFollowEachOtherAndEachHandlerRunsOnce)
 {
-    const struct {
+    const struct
+    {
         QCheckBox *box;
         QCheckBox *mirror;
     } pairs[] = {
@@ -69,7 +70,8 @@ TEST_F(OptionCoupling, MirrorsFollowEachOtherAndEachHandlerRunsOnce)
 
 TEST_F(OptionCoupling, AddAndUpdateDecideWhetherARunCanStart)
 {
-    const struct {
+    const struct
+    {
         bool add, update;
     } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}, {true, true}};
     for (const auto &c : cases) {
@@ -104,7 +106,8 @@ TEST_F(OptionCoupling, RunButtonsStayDisabledAfterARunWithNeitherAddNorUpdate)
 TEST_F(OptionCoupling, ReplicateNoticeFromEveryEntryPoint)
 {
     enum Entry { DeleteBox, ReplicateBox, ReplicateMirror };
-    const struct {
+    const struct
+    {
         Entry entry;
         int answer;
         bool deleteOn, replicateOn, mirrorEnabled, reportLocked, filtersLocked;
@@ -124,9 +127,9 @@ TEST_F(OptionCoupling, ReplicateNoticeFromEveryEntryPoint)
         form->ListUnMatchedFiles->setChecked(false);
         SetTag(form->ReplicateFolders, 10);
         expectNotice(c.answer);
-        (c.entry == DeleteBox         ? form->DeleteUnmatched
-         : c.entry == ReplicateBox    ? form->ReplicateFolders
-                                      : form->SyncOptReplicate)
+        (c.entry == DeleteBox      ? form->DeleteUnmatched
+         : c.entry == ReplicateBox ? form->ReplicateFolders
+                                   : form->SyncOptReplicate)
             ->setChecked(true);
         EXPECT_EQ(app.dialogs().pendingCount(), 0);
         EXPECT_EQ(form->DeleteUnmatched->isChecked(), c.deleteOn);
@@ -171,7 +174,8 @@ TEST_F(OptionCoupling, ReplicateOffKeepsDeleteUnmatchedAndUnlocks)
 // -2 only marks a loader's switch; a stored -2 must not keep the notice away afterwards.
 TEST(OptionCouplingLoad, StoredMarkerIsAppliedAsNoDelay)
 {
-    const struct {
+    const struct
+    {
         const char *delay;
         int tag;
     } cases[] = {{"-2", 0}, {"-7", 0}, {"0", 0}, {"25", 25}};
@@ -204,7 +208,8 @@ TEST(OptionCouplingLoad, StoredMarkerIsAppliedAsNoDelay)
 
 TEST_F(OptionCoupling, UpdateBatchItemFollowsExactlyTheOptionsABatchItemCarries)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void()> change;
         bool marks;
@@ -218,14 +223,13 @@ TEST_F(OptionCoupling, UpdateBatchItemFollowsExactlyTheOptionsABatchItemCarries)
         {"System", [this] { form->CheckSystem->toggle(); }, true},
         {"Hidden", [this] { form->CheckHidden->toggle(); }, true},
         {"Use Compression", [this] { form->UseCompression->toggle(); }, true},
-        {"compression mode", [this] {
-             form->CompressExpand->setItemIndex(1 - form->CompressExpand->itemIndex());
-         }, true},
+        {"compression mode",
+         [this] { form->CompressExpand->setItemIndex(1 - form->CompressExpand->itemIndex()); },
+         true},
         {"minimum size", [this] { form->MinFileSize->setText("5"); }, true},
         {"maximum size", [this] { form->MaxFileSize->setText("9"); }, true},
-        {"Delete Unmatched", [this] {
-             SetDeleteUnmatchedWithoutNotice(!form->DeleteUnmatched->isChecked(), 0);
-         }, true},
+        {"Delete Unmatched",
+         [this] { SetDeleteUnmatchedWithoutNotice(!form->DeleteUnmatched->isChecked(), 0); }, true},
         {"exclusion text", [this] { form->ExcludeString->setEditText("BAK"); }, true},
         {"date mode", [this] { form->UseDatesFromTo->setChecked(true); }, true},
         {"from date", [this] { form->UseDateFrom->setText(form->UseDateTo->text()); }, true},

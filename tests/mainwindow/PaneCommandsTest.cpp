@@ -62,7 +62,8 @@ protected:
         QStringList lines;
         const ReportPageModel *model = ReportForm1->pages()->model(page);
         for (qsizetype row = 0; row < model->lineCount(); ++row)
-            lines << model->line(row).Folder + model->line(row).Name + ":" + model->line(row).Reason;
+            lines << model->line(row).Folder + model->line(row).Name + ":"
+                         + model->line(row).Reason;
         return lines;
     }
 
@@ -104,7 +105,7 @@ protected:
 };
 
 // Runs a step with the file system seeing an unprivileged user.
-template <typename Step>
+template<typename Step>
 void asNobody(Step step)
 {
     setfsuid(kNobody);
@@ -133,18 +134,43 @@ TEST_F(PaneCommands, FilePopUpCaptions)
     };
     const Case cases[] = {
         {{}, "", "Open File", "Delete File", false, false, false},
-        {{"REPORT.TXT"}, "REPORT.TXT", "View: REPORT.TXT", "Delete File: REPORT.TXT", true, true,
+        {{"REPORT.TXT"},
+         "REPORT.TXT",
+         "View: REPORT.TXT",
+         "Delete File: REPORT.TXT",
+         true,
+         true,
          true},
-        {{"SETUP.BAT"}, "SETUP.BAT", "Launch: SETUP.BAT", "Delete File: SETUP.BAT", true, true,
+        {{"SETUP.BAT"},
+         "SETUP.BAT",
+         "Launch: SETUP.BAT",
+         "Delete File: SETUP.BAT",
+         true,
+         true,
          true},
-        {{"NOTES.BAT.TXT"}, "NOTES.BAT.TXT", "View: NOTES.BAT.TXT", "Delete File: NOTES.BAT.TXT",
-         true, true, true},
+        {{"NOTES.BAT.TXT"},
+         "NOTES.BAT.TXT",
+         "View: NOTES.BAT.TXT",
+         "Delete File: NOTES.BAT.TXT",
+         true,
+         true,
+         true},
         {{"R&D.TXT"}, "R&D.TXT", "View: R&&D.TXT", "Delete File: R&&D.TXT", true, true, true},
         // Delete names the selection, Open the line it opens.
-        {{"SETUP.BAT"}, "REPORT.TXT", "View: REPORT.TXT", "Delete File: SETUP.BAT", true, true,
+        {{"SETUP.BAT"},
+         "REPORT.TXT",
+         "View: REPORT.TXT",
+         "Delete File: SETUP.BAT",
+         true,
+         true,
          true},
-        {{"REPORT.TXT", "SETUP.BAT", "NOTES.BAT.TXT"}, "SETUP.BAT", "Launch: SETUP.BAT",
-         "Delete 3 Files", false, true, false},
+        {{"REPORT.TXT", "SETUP.BAT", "NOTES.BAT.TXT"},
+         "SETUP.BAT",
+         "Launch: SETUP.BAT",
+         "Delete 3 Files",
+         false,
+         true,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.del.toStdString());
@@ -181,18 +207,28 @@ TEST_F(PaneCommands, DeleteAsksAboutAndDeletesTheSelection)
         QStringList gone;
     };
     const Case cases[] = {
-        {"one selected and current", {"REPORT.TXT"}, "REPORT.TXT",
-         "Are you sure you want to delete \n\tFile: REPORT.TXT\n\tAttr: ar", {"REPORT.TXT"}},
-        {"one selected, another current", {"BUDGET.XLS"}, "REPORT.TXT",
-         "Are you sure you want to delete \n\tFile: BUDGET.XLS\n\tAttr: a", {"BUDGET.XLS"}},
-        {"three", {"REPORT.TXT", "BUDGET.XLS", "notes.txt"}, "notes.txt",
-         "Are you sure you want to delete these 3 files?", {"REPORT.TXT", "BUDGET.XLS", "notes.txt"}},
+        {"one selected and current",
+         {"REPORT.TXT"},
+         "REPORT.TXT",
+         "Are you sure you want to delete \n\tFile: REPORT.TXT\n\tAttr: ar",
+         {"REPORT.TXT"}},
+        {"one selected, another current",
+         {"BUDGET.XLS"},
+         "REPORT.TXT",
+         "Are you sure you want to delete \n\tFile: BUDGET.XLS\n\tAttr: a",
+         {"BUDGET.XLS"}},
+        {"three",
+         {"REPORT.TXT", "BUDGET.XLS", "notes.txt"},
+         "notes.txt",
+         "Are you sure you want to delete these 3 files?",
+         {"REPORT.TXT", "BUDGET.XLS", "notes.txt"}},
         {"none", {}, "REPORT.TXT", "", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ReportForm1->pages()->model(rpDeletions)->clear();
-        makeFile("C:\\SRC\\REPORT.TXT", {.time = kOld, .attr = DosFs::faArchive | DosFs::faReadOnly});
+        makeFile("C:\\SRC\\REPORT.TXT",
+                 {.time = kOld, .attr = DosFs::faArchive | DosFs::faReadOnly});
         makeFile("C:\\SRC\\BUDGET.XLS", {.time = kOld});
         makeFile("C:\\SRC\\notes.txt", {.time = kOld});
         ShowPanes();
@@ -223,8 +259,7 @@ TEST_F(PaneCommands, DeleteRemovesTheNameAndNothingBehindIt)
     const QString outside = makeFile("D:\\OUT\\SECRET.TXT", {.content = "secret"});
     ASSERT_TRUE(QFile::link(outside, host("C:\\SRC\\LINK.TXT")));
     const QString shared = makeFile("D:\\OUT\\SHARED.TXT", {.content = "shared"});
-    ASSERT_EQ(::link(shared.toLocal8Bit().constData(), host("C:\\SRC\\HARD.TXT").toLocal8Bit()),
-              0);
+    ASSERT_EQ(::link(shared.toLocal8Bit().constData(), host("C:\\SRC\\HARD.TXT").toLocal8Bit()), 0);
     makeFile("C:\\SRC\\a.txt", {.content = "lower"});
     makeFile("C:\\SRC\\A.TXT", {.content = "upper"});
     ShowPanes();
@@ -244,8 +279,8 @@ TEST_F(PaneCommands, AFileThatCannotBeDeletedIsReportedAndKept)
 {
     makeFile("C:\\SRC\\LOCKED\\KEEP.TXT", {.content = "keep"});
     openDrivesToOthers();
-    QFile::setPermissions(host("C:\\SRC\\LOCKED"), QFile::ReadOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(host("C:\\SRC\\LOCKED"),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     ShowPanes("C:\\SRC\\LOCKED");
     select(form->SourceFileList, {"KEEP.TXT"}, "KEEP.TXT");
     app.dialogs().expectMessage(DialogService::idYes, "File: KEEP.TXT");
@@ -254,7 +289,9 @@ TEST_F(PaneCommands, AFileThatCannotBeDeletedIsReportedAndKept)
 
     EXPECT_EQ(readHostFile(host("C:\\SRC\\LOCKED\\KEEP.TXT")), "keep");
     EXPECT_TRUE(pageLines(rpDeletions).isEmpty());
-    EXPECT_TRUE(pageLines(rpMessages).join('\n').contains("Could not Delete File:    C:\\SRC\\LOCKED\\KEEP.TXT"))
+    EXPECT_TRUE(pageLines(rpMessages)
+                    .join('\n')
+                    .contains("Could not Delete File:    C:\\SRC\\LOCKED\\KEEP.TXT"))
         << pageLines(rpMessages).join('\n').toStdString();
 }
 
@@ -480,8 +517,8 @@ TEST_F(PaneCommands, ArchiveViewDeletionOfEveryEntryRemovesTheArchive)
     select(form->SourceFileList, {last}, last);
     openDrivesToOthers();
     const QFile::Permissions folderMode = QFile::permissions(host("C:\\SRC"));
-    QFile::setPermissions(host("C:\\SRC"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                               | QFile::ExeOther);
+    QFile::setPermissions(host("C:\\SRC"),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     app.dialogs().expectMessage(DialogService::idYes, "File: " + last);
     asNobody([&] { form->FileListKeyUp(form->SourceFileList, Qt::Key_Delete); });
     QFile::setPermissions(host("C:\\SRC"), folderMode);
@@ -510,7 +547,8 @@ TEST_F(PaneCommands, ArchiveViewDeletionTakesExactlyTheSelectedEntries)
         QProcess unzip;
         unzip.start("unzip", {"-Z1", host("C:\\SRC\\SRC.ZIP")});
         EXPECT_TRUE(unzip.waitForFinished());
-        QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QStringList names =
+            QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         names.sort();
         return names;
     };

@@ -24,7 +24,8 @@ public:
     SmallMount(const QString &folder, const QString &options) : m_folder(folder)
     {
         QDir().mkpath(folder);
-        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;
+        m_mounted =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;
     }
     ~SmallMount()
     {
@@ -133,7 +134,8 @@ TEST_P(RunFailures, AreToldByTheLogsAndTheExitCode)
     const QString errors = program.errorLog();
     for (const QString &line : c.errorLines)
         EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << errors.toStdString();
-    EXPECT_TRUE(log.contains(c.stopped ? "Synchronization Stopped: " : "Synchronization Completed: "))
+    EXPECT_TRUE(
+        log.contains(c.stopped ? "Synchronization Stopped: " : "Synchronization Completed: "))
         << log.toStdString();
     EXPECT_EQ(entriesOf(target), c.targetAfter);
 }
@@ -148,7 +150,8 @@ bool plainSource(ProgramProcess &, const QString &src, const QString &, QString 
 
 const FailureCase kFailureCases[] = {
     {"Clean", false, plainSource, 0, {"     1 Files added."}, {}, {"top.txt"}},
-    {"ReadOnlyTargetFolder", true,
+    {"ReadOnlyTargetFolder",
+     true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          return ::chmod(QFile::encodeName(dst).constData(), 0555) == 0;
@@ -157,7 +160,8 @@ const FailureCase kFailureCases[] = {
      {"Could Not Copy File:", "top.txt - Permission denied", "     0 Files added."},
      {"top.txt - Permission denied"},
      {}},
-    {"TargetNameTakenByAFolder", false,
+    {"TargetNameTakenByAFolder",
+     false,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          ProgramProcess::writeFile(dst + "/top.txt/inside.txt", "keep", kOld);
@@ -167,20 +171,22 @@ const FailureCase kFailureCases[] = {
      {"top.txt - a folder has this name", "     0 Files added."},
      {"top.txt - a folder has this name"},
      {"top.txt"}},
-    {"RenameRefusedInAStickyFolder", true,
+    {"RenameRefusedInAStickyFolder",
+     true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          ProgramProcess::writeFile(dst + "/top.txt", "old top", kOld);
          // Root's writable file in a sticky folder: nobody may write it but not replace it.
          return ::chown(QFile::encodeName(dst).constData(), 0, 0) == 0
-             && ::chmod(QFile::encodeName(dst).constData(), 01777) == 0
-             && ::chmod(QFile::encodeName(dst + "/top.txt").constData(), 0666) == 0;
+                && ::chmod(QFile::encodeName(dst).constData(), 01777) == 0
+                && ::chmod(QFile::encodeName(dst + "/top.txt").constData(), 0666) == 0;
      },
      3,
      {"top.txt - Operation not permitted", "     0 Files updated."},
      {"top.txt - Operation not permitted"},
      {"top.txt"}},
-    {"SourceFolderNotRead", true,
+    {"SourceFolderNotRead",
+     true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          ProgramProcess::writeFile(src + "/closed/inner.txt", "inner", kNew);
@@ -193,7 +199,8 @@ const FailureCase kFailureCases[] = {
     // The target's own small file system fills: the free-space prompt is measured there, not
     // on the drive's root, and its silent answer aborts the run. The failure before it counts
     // less than the abort.
-    {"FullTargetOnItsOwnMount", false,
+    {"FullTargetOnItsOwnMount",
+     false,
      [](ProgramProcess &, const QString &src, const QString &dst, QString *why) {
          ProgramProcess::writeFile(src + "/a.txt", QByteArray(16 * 1024, 'a'), kNew);
          ProgramProcess::writeFile(src + "/b.txt", "b", kNew);
@@ -208,7 +215,8 @@ const FailureCase kFailureCases[] = {
      {"b.txt - a folder has this name"},
      {"a.txt", "b.txt"},
      true},
-    {"NoFreeInodes", false,
+    {"NoFreeInodes",
+     false,
      [](ProgramProcess &, const QString &src, const QString &dst, QString *why) {
          ProgramProcess::writeFile(src + "/top.txt", "new top", kNew);
          if (!mountOn(dst, "size=1m,nr_inodes=2", why))
@@ -221,12 +229,13 @@ const FailureCase kFailureCases[] = {
      {"top.txt - No space left on device"},
      {"keep.txt"},
      true},
-    {"DeletionRefused", true,
+    {"DeletionRefused",
+     true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          ProgramProcess::writeFile(dst + "/gone.txt", "root's", kOld);
          return ::chown(QFile::encodeName(dst).constData(), 0, 0) == 0
-             && ::chmod(QFile::encodeName(dst).constData(), 01777) == 0;
+                && ::chmod(QFile::encodeName(dst).constData(), 01777) == 0;
      },
      3,
      {"Cannot Delete File ", "gone.txt!", "     1 Files added."},
@@ -235,7 +244,8 @@ const FailureCase kFailureCases[] = {
      false,
      "DeleteUnmatched=1\nDeleteUnmatchedWarningDelay=0\n[Report Options]\nListUnMatchedFiles=1\n"},
     // A target folder that cannot be made keeps its files from being copied.
-    {"SubFolderNotCreated", true,
+    {"SubFolderNotCreated",
+     true,
      [](ProgramProcess &, const QString &src, const QString &dst, QString *) {
          ProgramProcess::writeFile(src + "/sub/inner.txt", "inner", kNew);
          return ::chmod(QFile::encodeName(dst).constData(), 0555) == 0;
@@ -245,7 +255,8 @@ const FailureCase kFailureCases[] = {
      {"Could not create/goto folder: "},
      {}},
     // A source file that cannot be opened is passed over by the access test's silent Ignore.
-    {"UnreadableSourceIgnored", true,
+    {"UnreadableSourceIgnored",
+     true,
      [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
          plainSource(p, src, dst, w);
          ProgramProcess::writeFile(src + "/secret.txt", "secret", kNew);
@@ -256,7 +267,8 @@ const FailureCase kFailureCases[] = {
      {"secret.txt - Ignore was selected."},
      {"top.txt"}},
     // The target's path would pass the system's limit: the copy is refused, nothing is cut.
-    {"PathBeyondTheLimit", false,
+    {"PathBeyondTheLimit",
+     false,
      [](ProgramProcess &, const QString &src, const QString &dst, QString *) {
          ProgramProcess::writeFile(src + "/" + QString(240, 'n') + ".txt", "long", kNew);
          return QDir().mkpath(dst + deepFolder());

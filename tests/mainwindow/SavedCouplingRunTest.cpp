@@ -11,8 +11,8 @@ namespace {
 QStringList filesBelow(const QString &folder)
 {
     QStringList names;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs
-                                                            | QDir::NoDotAndDotDot))
+    for (const QFileInfo &info :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
         names.append(info.fileName());
     names.sort();
     return names;

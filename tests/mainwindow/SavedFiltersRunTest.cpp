@@ -35,8 +35,7 @@ void PrintTo(const SavedWindowCase &c, std::ostream *os)
 }
 
 class SavedFilters : public ::testing::TestWithParam<SavedWindowCase>
-{
-};
+{};
 
 } // namespace
 
@@ -58,7 +57,8 @@ TEST_P(SavedFilters, GovernAnUnattendedRun)
     const QString source = program.home() + "/src";
     const QString target = program.home() + "/dst";
     const QDateTime inside(QDate::currentDate().addDays(-2), QTime(10, 0));
-    ProgramProcess::writeFile(source + "/old.txt", "old", QDateTime(QDate(2019, 6, 1), QTime(9, 0)));
+    ProgramProcess::writeFile(source + "/old.txt", "old",
+                              QDateTime(QDate(2019, 6, 1), QTime(9, 0)));
     ProgramProcess::writeFile(source + "/new.txt", "new", inside);
     ProgramProcess::writeFile(source + "/skip.txt", "skip", inside);
     QDir().mkpath(target);
@@ -70,8 +70,8 @@ TEST_P(SavedFilters, GovernAnUnattendedRun)
     EXPECT_EQ(ProgramProcess::readFile(target + "/new.txt"), "new");
 
     const QLocale locale(QString::fromLatin1(c.locale).section('.', 0, 0));
-    const QString window = "File Dates: " + locale.toString(from, QLocale::ShortFormat) + " To: "
-        + locale.toString(to, QLocale::ShortFormat);
+    const QString window = "File Dates: " + locale.toString(from, QLocale::ShortFormat)
+                           + " To: " + locale.toString(to, QLocale::ShortFormat);
     const QString log = program.log();
     EXPECT_TRUE(log.contains(window)) << window.toStdString() << "\n" << log.toStdString();
     EXPECT_TRUE(log.contains("File Exclusions: skip")) << log.toStdString();
@@ -79,13 +79,12 @@ TEST_P(SavedFilters, GovernAnUnattendedRun)
     EXPECT_TRUE(log.contains("Synchronization Completed: ")) << log.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, SavedFilters,
-    ::testing::Values(SavedWindowCase{"FromToInTheCLocale", "C", true},
-                      SavedWindowCase{"FromToInEnGb", "en_GB.UTF-8", true},
-                      SavedWindowCase{"FromToInEnUs", "en_US.UTF-8", true},
-                      SavedWindowCase{"PastDaysInTheCLocale", "C", false},
-                      SavedWindowCase{"PastDaysInEnGb", "en_GB.UTF-8", false}),
-    [](const ::testing::TestParamInfo<SavedWindowCase> &info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Windows, SavedFilters,
+                         ::testing::Values(SavedWindowCase{"FromToInTheCLocale", "C", true},
+                                           SavedWindowCase{"FromToInEnGb", "en_GB.UTF-8", true},
+                                           SavedWindowCase{"FromToInEnUs", "en_US.UTF-8", true},
+                                           SavedWindowCase{"PastDaysInTheCLocale", "C", false},
+                                           SavedWindowCase{"PastDaysInEnGb", "en_GB.UTF-8", false}),
+                         [](const ::testing::TestParamInfo<SavedWindowCase> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -46,10 +46,11 @@ TEST_F(ScheduledRun, PerFileLogLinesCarrySizeDateAndTime)
     const ProgramProcess::Result result = run();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     const QString expected = QStringLiteral("  Added: top.txt   ") + "\t\t"
-        + QStringLiteral("9").rightJustified(9) + "\t" + QStringLiteral("3/4/23").rightJustified(9)
-        + "\t" + QStringLiteral("5:06:08 AM").rightJustified(12);
-    EXPECT_TRUE(program.log().contains(expected + "\r\n"))
-        << expected.toStdString() << "\n" << program.log().toStdString();
+                             + QStringLiteral("9").rightJustified(9) + "\t"
+                             + QStringLiteral("3/4/23").rightJustified(9) + "\t"
+                             + QStringLiteral("5:06:08 AM").rightJustified(12);
+    EXPECT_TRUE(program.log().contains(expected + "\r\n")) << expected.toStdString() << "\n"
+                                                           << program.log().toStdString();
 }
 
 // Only a regular file is read as the settings file: a FIFO would hang start-up and a link to
@@ -117,12 +118,17 @@ TEST_F(ScheduledRun, TerminationSignalStopsTheRunAndEndsTheProgram)
         QByteArray settings;
         bool runs; // the run starts (no start countdown)
     } cases[] = {
-        {"SIGTERM in the deletion countdown", SIGTERM, {},
+        {"SIGTERM in the deletion countdown",
+         SIGTERM,
+         {},
          "[File Options]\nCreateSubFolderOption=0\nDeleteUnmatched=1\n"
          "DeleteUnmatchedWarningDelay=120\n[Report Options]\nListUnMatchedFiles=1\n",
          true},
-        {"SIGINT in the start countdown", SIGINT, {"D100"},
-         "[File Options]\nCreateSubFolderOption=0\n", false},
+        {"SIGINT in the start countdown",
+         SIGINT,
+         {"D100"},
+         "[File Options]\nCreateSubFolderOption=0\n",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,12 +181,14 @@ TEST_F(ScheduledRun, NextRunRemovesTemporariesAKilledRunLeft)
 // A file dated before 1980 is copied with 1980 and leaves its note, which is no failure.
 TEST_F(ScheduledRun, FileBefore1980GetsItsNote)
 {
-    ProgramProcess::writeFile(source + "/old.txt", "seventies", QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
+    ProgramProcess::writeFile(source + "/old.txt", "seventies",
+                              QDateTime(QDate(1975, 6, 1), QTime(12, 0)));
     const ProgramProcess::Result result = run();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_EQ(ProgramProcess::readFile(target + "/old.txt"), "seventies");
     EXPECT_EQ(QFileInfo(target + "/old.txt").lastModified().date(), QDate(1980, 1, 1));
-    EXPECT_TRUE(program.log().contains("old.txt  Date stamp is older than 1980!  Using date: 1980."))
+    EXPECT_TRUE(
+        program.log().contains("old.txt  Date stamp is older than 1980!  Using date: 1980."))
         << program.log().toStdString();
 }
 

@@ -27,7 +27,9 @@ QByteArray ini(const char *text)
 
 std::function<void(AppWindows &)> withSettings(const QByteArray &bytes)
 {
-    return [bytes](AppWindows &app) { app.writeSettingsFile(bytes); };
+    return [bytes](AppWindows &app) {
+        app.writeSettingsFile(bytes);
+    };
 }
 
 QString fixturePath(const char *name)
@@ -54,22 +56,35 @@ TEST(SettingsLoad, StartUpWithoutAFileGivesTheLoaderDefaults)
 {
     AppWindows app;
     TMainSyncForm *form = MainSyncForm;
-    for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
-             form->UseLogFileCheck, form->ReportEmptyFoldersCheck, form->ReportUpdateFilesCheck,
-             form->ReportAddedFilesCheck, form->ReportFileDateCheck, form->ReportFileTimeCheck,
-             form->ReportFileSizeCheck, form->ReportFileErrorsCheck, form->ReportAppErrorsCheck,
-             form->ReportDirectoryCreationCheck, form->UseReportForm, form->CheckArchive,
-             form->CheckReadOnly, form->CheckSystem, form->CheckHidden, form->CreateSubFolder,
-             form->AddFilesOption, form->UpdateFilesOption, form->IncludeSubFolderOption,
-             form->UseDatesAll})
+    for (QAbstractButton *box :
+         std::initializer_list<QAbstractButton *>{form->UseLogFileCheck,
+                                                  form->ReportEmptyFoldersCheck,
+                                                  form->ReportUpdateFilesCheck,
+                                                  form->ReportAddedFilesCheck,
+                                                  form->ReportFileDateCheck,
+                                                  form->ReportFileTimeCheck,
+                                                  form->ReportFileSizeCheck,
+                                                  form->ReportFileErrorsCheck,
+                                                  form->ReportAppErrorsCheck,
+                                                  form->ReportDirectoryCreationCheck,
+                                                  form->UseReportForm,
+                                                  form->CheckArchive,
+                                                  form->CheckReadOnly,
+                                                  form->CheckSystem,
+                                                  form->CheckHidden,
+                                                  form->CreateSubFolder,
+                                                  form->AddFilesOption,
+                                                  form->UpdateFilesOption,
+                                                  form->IncludeSubFolderOption,
+                                                  form->UseDatesAll})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
              form->UseCompression, form->ReportLogOverwrite, form->ReportPreLogOverwrite,
              form->ListUnMatchedFiles, form->UseDatesFromTo, form->UseDatesNoDays,
              form->DeleteUnmatched, form->ReplicateFolders})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    for (QAction *item : {form->DisplayMessages, form->EnablePopUpMenus1,
-                          form->SaveSettingsOnExit1})
+    for (QAction *item :
+         {form->DisplayMessages, form->EnablePopUpMenus1, form->SaveSettingsOnExit1})
         EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
     for (QAction *item : {form->ShowHints1, form->SortFileLists1, form->ExpandOptions1})
         EXPECT_FALSE(item->isChecked()) << item->objectName().toStdString();
@@ -84,8 +99,8 @@ TEST(SettingsLoad, StartUpWithoutAFileGivesTheLoaderDefaults)
     EXPECT_EQ(form->PreReportFileName->text(), "PreSync.Log");
     EXPECT_EQ(Tag(form->DeleteUnmatched), 10);
     EXPECT_FALSE(form->SavePassword->isEnabled());
-    for (QAction *item : {form->N14, form->RecentFolder1, form->RecentFolder2,
-                          form->RecentFolder3, form->RecentFolder4})
+    for (QAction *item : {form->N14, form->RecentFolder1, form->RecentFolder2, form->RecentFolder3,
+                          form->RecentFolder4})
         EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
     EXPECT_EQ(entriesOf(form->ExcludeString), QStringList({""}));
     EXPECT_EQ(entriesOf(form->IncludeString), QStringList({"*.*"}));
@@ -118,24 +133,38 @@ TEST(SettingsLoad, FileOfTheWindowsVersionReadsInUnchanged)
     EXPECT_TRUE(form->SortFileLists1->isChecked());
     EXPECT_FALSE(form->DisplayMessages->isChecked());
 
-    const struct {
+    const struct
+    {
         QAbstractButton *box;
         bool checked;
     } boxes[] = {
-        {form->UseLogFileCheck, false},        {form->ReportLogOverwrite, true},
-        {form->ReportPreLogOverwrite, true},   {form->ReportEmptyFoldersCheck, false},
-        {form->ReportUpdateFilesCheck, false}, {form->ReportAddedFilesCheck, true},
-        {form->ReportFileDateCheck, false},    {form->ReportFileTimeCheck, true},
-        {form->ReportFileSizeCheck, false},    {form->ReportFileErrorsCheck, true},
-        {form->ReportAppErrorsCheck, false},   {form->ReportDirectoryCreationCheck, true},
+        {form->UseLogFileCheck, false},
+        {form->ReportLogOverwrite, true},
+        {form->ReportPreLogOverwrite, true},
+        {form->ReportEmptyFoldersCheck, false},
+        {form->ReportUpdateFilesCheck, false},
+        {form->ReportAddedFilesCheck, true},
+        {form->ReportFileDateCheck, false},
+        {form->ReportFileTimeCheck, true},
+        {form->ReportFileSizeCheck, false},
+        {form->ReportFileErrorsCheck, true},
+        {form->ReportAppErrorsCheck, false},
+        {form->ReportDirectoryCreationCheck, true},
         // "Delete Unmatched" on forces the report window on, whatever the file says.
-        {form->UseReportForm, true},           {form->ListUnMatchedFiles, true},
-        {form->UseDatesFromTo, true},          {form->UseDatesNoDays, false},
-        {form->UseDatesAll, false},            {form->CheckArchive, true},
-        {form->CheckReadOnly, false},          {form->CheckSystem, false},
-        {form->CheckHidden, false},            {form->CreateSubFolder, false},
-        {form->UpdateFilesOption, true},       {form->AddFilesOption, false},
-        {form->IncludeSubFolderOption, false}, {form->DeleteUnmatched, true},
+        {form->UseReportForm, true},
+        {form->ListUnMatchedFiles, true},
+        {form->UseDatesFromTo, true},
+        {form->UseDatesNoDays, false},
+        {form->UseDatesAll, false},
+        {form->CheckArchive, true},
+        {form->CheckReadOnly, false},
+        {form->CheckSystem, false},
+        {form->CheckHidden, false},
+        {form->CreateSubFolder, false},
+        {form->UpdateFilesOption, true},
+        {form->AddFilesOption, false},
+        {form->IncludeSubFolderOption, false},
+        {form->DeleteUnmatched, true},
         {form->ReplicateFolders, true},
     };
     for (const auto &b : boxes)
@@ -184,7 +213,8 @@ TEST(SettingsLoad, BooleanKeyReadsAnyIntegerButZeroAsTrueAndAWordAsItsDefault)
                                     "CheckSystem=0x0\n"
                                     "CheckHidden=on\n")));
     TMainSyncForm *form = MainSyncForm;
-    const struct {
+    const struct
+    {
         const char *key;
         bool checked;
         bool expected;
@@ -203,7 +233,8 @@ TEST(SettingsLoad, BooleanKeyReadsAnyIntegerButZeroAsTrueAndAWordAsItsDefault)
 
 TEST(SettingsLoad, ReplicateFoldersIsReadOnlyWhileDeleteUnmatchedIsOn)
 {
-    const struct {
+    const struct
+    {
         const char *deleteUnmatched;
         bool replicate;
     } cases[] = {{"0", false}, {"1", true}};
@@ -228,7 +259,8 @@ TEST(SettingsLoad, DeletionCountdownIsTenAtEveryStart)
 TEST(SettingsLoad, UnreadableStoredDatesResetBothWithAWarningInFromMode)
 {
     const QString today = shortDate(QDate::currentDate());
-    const struct {
+    const struct
+    {
         const char *name;
         const char *fileOptions;
         bool warned;
@@ -247,8 +279,7 @@ TEST(SettingsLoad, UnreadableStoredDatesResetBothWithAWarningInFromMode)
          &TMainSyncForm::UseDatesNoDays},
     };
     for (const auto &c : cases) {
-        const QByteArray text =
-            ini((QByteArray("[File Options]\n") + c.fileOptions).constData());
+        const QByteArray text = ini((QByteArray("[File Options]\n") + c.fileOptions).constData());
         AppWindows app([&](AppWindows &a) {
             a.writeSettingsFile(text);
             if (c.warned)
@@ -273,7 +304,8 @@ TEST(SettingsLoad, UnreadableStoredDatesResetBothWithAWarningInFromMode)
 
 TEST(SettingsLoad, DateModeLastSetOnWins)
 {
-    const struct {
+    const struct
+    {
         const char *fileOptions;
         QRadioButton *TMainSyncForm::*mode;
     } cases[] = {
@@ -296,30 +328,32 @@ TEST(SettingsLoad, DateModeLastSetOnWins)
 
 TEST(SettingsLoad, NothingInTheFileStopsStartUp)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<void(AppWindows &)> prepare;
     } cases[] = {
-        {"values that do not parse",
-         withSettings(ini("[Compression Options]\n"
-                          "CompressExpand=7\n"
-                          "Compression Speed=fast\n"
-                          "CompressedFileExt=\n"
-                          "[Application Options]\n"
-                          "MainLeft=far\n"
-                          "MainTop=99999\n"
-                          "ShowTopMenu=9\n"
-                          "ShowBottomMenu=-1\n"
-                          "[File Options]\n"
-                          "UseDatesNoDays=1\n"
-                          "UseDatesAll=0\n"
-                          "PastDaysCount=three\n"
-                          "MinFileSize=12abc\n"
-                          "MaxFileSize=-1\n"
-                          "DeleteUnmatchedWarningDelay=soon\n"))},
+        {"values that do not parse", withSettings(ini("[Compression Options]\n"
+                                                      "CompressExpand=7\n"
+                                                      "Compression Speed=fast\n"
+                                                      "CompressedFileExt=\n"
+                                                      "[Application Options]\n"
+                                                      "MainLeft=far\n"
+                                                      "MainTop=99999\n"
+                                                      "ShowTopMenu=9\n"
+                                                      "ShowBottomMenu=-1\n"
+                                                      "[File Options]\n"
+                                                      "UseDatesNoDays=1\n"
+                                                      "UseDatesAll=0\n"
+                                                      "PastDaysCount=three\n"
+                                                      "MinFileSize=12abc\n"
+                                                      "MaxFileSize=-1\n"
+                                                      "DeleteUnmatchedWarningDelay=soon\n"))},
         {"bytes that are no profile", withSettings(QByteArray("\0\xff[[=\x01]\r\n=\n[", 12))},
         {"a folder in its place",
-         [](AppWindows &app) { QDir().mkpath(app.settingsFileHost()); }},
+         [](AppWindows &app) {
+             QDir().mkpath(app.settingsFileHost());
+         }},
     };
     for (const auto &c : cases) {
         AppWindows app(c.prepare);

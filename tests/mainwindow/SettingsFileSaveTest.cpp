@@ -29,7 +29,9 @@ QByteArray ini(const char *text)
 
 std::function<void(AppWindows &)> withSettings(const QByteArray &bytes)
 {
-    return [bytes](AppWindows &app) { app.writeSettingsFile(bytes); };
+    return [bytes](AppWindows &app) {
+        app.writeSettingsFile(bytes);
+    };
 }
 
 QStringList entriesOf(const QComboBox *box)
@@ -91,28 +93,39 @@ TEST_F(SettingsSave, NewFileHoldsTheSectionsAndKeysInTheWindowsVersionsOrder)
                            "Report Options", "File Options", "Exclude File List",
                            "Include Filter List", "Recent Folder List"}));
     EXPECT_EQ(profile->readSection("Compression Options"),
-              QStringList({"Use Compression", "CompressExpand", "Compression Speed",
-                           "CompressedFileExt"}));
+              QStringList(
+                  {"Use Compression", "CompressExpand", "Compression Speed", "CompressedFileExt"}));
     EXPECT_EQ(profile->readSection("Application Options"),
               QStringList({"MainLeft", "MainTop", "ReportLeft", "ReportTop", "ShowHint",
-                           "MenuAutoPopup", "ShowBottomMenu", "ShowTopMenu",
-                           "ExpandOptionsDisplay", "SaveSettingsOnExit", "SortFileLists",
-                           "DisplayMessages"}));
+                           "MenuAutoPopup", "ShowBottomMenu", "ShowTopMenu", "ExpandOptionsDisplay",
+                           "SaveSettingsOnExit", "SortFileLists", "DisplayMessages"}));
     EXPECT_EQ(profile->readSection("Report Options"),
               QStringList({"UseLogFile", "ReportLogOverwrite", "ReportPreLogOverwrite",
                            "ReportEmptyFolders", "ReportUpdateFiles", "ReportAddedFiles",
-                           "ReportFileDate", "ReportFileTime", "ReportFileSize",
-                           "ReportFileErrors", "ReportAppErrors", "ReportDirCreation",
-                           "LogFileName", "PreReportFileName", "UseReportForm",
-                           "ListUnMatchedFiles"}));
-    EXPECT_EQ(profile->readSection("File Options"),
-              QStringList({"UseDatesFromTo", "UseDateFrom", "UseDateTo", "TodayFrom",
-                           "UseDatesNoDays", "PastDaysCount", "UseDatesAll", "CheckArchive",
-                           "CheckReadOnly", "CheckSystem", "CheckHidden", "IncludeString",
-                           "CreateSubFolderOption", "UpdateFilesOption", "AddFilesOption",
-                           "IncludeSubFolderOption", "MaxFileSize", "MinFileSize",
-                           "DeleteUnmatched", "DeleteUnmatchedWarningDelay",
-                           "ReplicateFolders"}));
+                           "ReportFileDate", "ReportFileTime", "ReportFileSize", "ReportFileErrors",
+                           "ReportAppErrors", "ReportDirCreation", "LogFileName",
+                           "PreReportFileName", "UseReportForm", "ListUnMatchedFiles"}));
+    EXPECT_EQ(profile->readSection("File Options"), QStringList({"UseDatesFromTo",
+                                                                 "UseDateFrom",
+                                                                 "UseDateTo",
+                                                                 "TodayFrom",
+                                                                 "UseDatesNoDays",
+                                                                 "PastDaysCount",
+                                                                 "UseDatesAll",
+                                                                 "CheckArchive",
+                                                                 "CheckReadOnly",
+                                                                 "CheckSystem",
+                                                                 "CheckHidden",
+                                                                 "IncludeString",
+                                                                 "CreateSubFolderOption",
+                                                                 "UpdateFilesOption",
+                                                                 "AddFilesOption",
+                                                                 "IncludeSubFolderOption",
+                                                                 "MaxFileSize",
+                                                                 "MinFileSize",
+                                                                 "DeleteUnmatched",
+                                                                 "DeleteUnmatchedWarningDelay",
+                                                                 "ReplicateFolders"}));
     EXPECT_EQ(profile->readString("File Options", "UseDateFrom"), "2162688");
     EXPECT_EQ(profile->readString("Application Options", "ReportLeft"), "0");
 }
@@ -202,16 +215,18 @@ TEST_F(SettingsSave, RecentPairAlreadyListedSwapsWithTheFirst)
 
 TEST_F(SettingsSave, ExclusionHistoryWritesTheEmptyEntryAsBlank)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QStringList entries;
         int selected;
         QStringList lines;
     } cases[] = {
-        {"nothing selected: order kept", {"TMP", "", "BAK"}, -1,
-         {"0=TMP", "1=_BLANK_", "2=BAK"}},
+        {"nothing selected: order kept", {"TMP", "", "BAK"}, -1, {"0=TMP", "1=_BLANK_", "2=BAK"}},
         {"selected entry first", {"TMP", "", "BAK"}, 2, {"0=BAK", "1=TMP", "2=_BLANK_"}},
-        {"_BLANK_ listed: empty entry left out", {"TMP", "", "_BLANK_"}, -1,
+        {"_BLANK_ listed: empty entry left out",
+         {"TMP", "", "_BLANK_"},
+         -1,
          {"0=TMP", "2=_BLANK_"}},
     };
     for (const auto &c : cases) {
@@ -276,19 +291,31 @@ namespace {
 // The check boxes of the options the settings file keeps.
 QList<QAbstractButton *> optionBoxes(TMainSyncForm *form)
 {
-    return {form->UseCompression,        form->UseLogFileCheck,
-            form->ReportLogOverwrite,    form->ReportPreLogOverwrite,
-            form->ReportEmptyFoldersCheck, form->ReportUpdateFilesCheck,
-            form->ReportAddedFilesCheck, form->ReportFileDateCheck,
-            form->ReportFileTimeCheck,   form->ReportFileSizeCheck,
-            form->ReportFileErrorsCheck, form->ReportAppErrorsCheck,
+    return {form->UseCompression,
+            form->UseLogFileCheck,
+            form->ReportLogOverwrite,
+            form->ReportPreLogOverwrite,
+            form->ReportEmptyFoldersCheck,
+            form->ReportUpdateFilesCheck,
+            form->ReportAddedFilesCheck,
+            form->ReportFileDateCheck,
+            form->ReportFileTimeCheck,
+            form->ReportFileSizeCheck,
+            form->ReportFileErrorsCheck,
+            form->ReportAppErrorsCheck,
             form->ReportDirectoryCreationCheck,
-            form->ListUnMatchedFiles,    form->UseReportForm,
-            form->CheckArchive,          form->CheckReadOnly,
-            form->CheckSystem,           form->CheckHidden,
-            form->CreateSubFolder,       form->UpdateFilesOption,
-            form->AddFilesOption,        form->IncludeSubFolderOption,
-            form->DeleteUnmatched,       form->ReplicateFolders};
+            form->ListUnMatchedFiles,
+            form->UseReportForm,
+            form->CheckArchive,
+            form->CheckReadOnly,
+            form->CheckSystem,
+            form->CheckHidden,
+            form->CreateSubFolder,
+            form->UpdateFilesOption,
+            form->AddFilesOption,
+            form->IncludeSubFolderOption,
+            form->DeleteUnmatched,
+            form->ReplicateFolders};
 }
 
 QList<QAction *> optionMarks(TMainSyncForm *form)
@@ -309,9 +336,9 @@ std::map<std::string, QString> options(TMainSyncForm *form)
         if (mode->isChecked())
             values["date mode"] = mode->objectName();
     }
-    for (QLineEdit *field : {form->CompressedFileExt, form->LogFileName, form->PreReportFileName,
-                             form->UseDateFrom, form->UseDateTo, form->PastDaysCount,
-                             form->MinFileSize, form->MaxFileSize})
+    for (QLineEdit *field :
+         {form->CompressedFileExt, form->LogFileName, form->PreReportFileName, form->UseDateFrom,
+          form->UseDateTo, form->PastDaysCount, form->MinFileSize, form->MaxFileSize})
         values[field->objectName().toStdString()] = field->text();
     for (QComboBox *box : {form->ExcludeString, form->IncludeString, form->BatchFileLoadList})
         values[box->objectName().toStdString()] = entriesOf(box).join('|');
@@ -407,7 +434,8 @@ TEST_F(SettingsSave, RoundTripRestoresReplicationWithoutTheNotice)
 
 TEST(SettingsCloseSave, ClosingSavesWhenAskedAndNoBatchIsArmed)
 {
-    const struct {
+    const struct
+    {
         bool saveOnExit;
         bool batchArmed;
         bool saved;

@@ -24,10 +24,10 @@ UnattendedRun::UnattendedRun()
     QDir().mkpath(m_bin);
     // A copy of the program, so its settings and logs stay in this folder.
     const QString program = m_bin + QStringLiteral("/koravine");
-    m_valid = QFile::copy(QStringLiteral(KORAVINE_BINARY), program)
-              && QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner
-                                                    | QFile::ExeOwner | QFile::ReadOther
-                                                    | QFile::ExeOther);
+    m_valid =
+        QFile::copy(QStringLiteral(KORAVINE_BINARY), program)
+        && QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadOther | QFile::ExeOther);
     writeSettings({});
 }
 
@@ -104,7 +104,8 @@ std::unique_ptr<QProcess> UnattendedRun::start(const QStringList &words,
             QProcess::execute(QStringLiteral("chown"),
                               {QStringLiteral("-R"), uid + QLatin1Char(':') + gid, m_base.path()});
         program->start(QStringLiteral("setpriv"),
-                       QStringList{QStringLiteral("--reuid=") + uid, QStringLiteral("--regid=") + gid,
+                       QStringList{QStringLiteral("--reuid=") + uid,
+                                   QStringLiteral("--regid=") + gid,
                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), binary}
                            + words);
     }
@@ -143,7 +144,8 @@ QMap<QString, QByteArray> UnattendedRun::tree(const QString &hostFolder)
 {
     QMap<QString, QByteArray> entries;
     const QDir base(hostFolder);
-    QDirIterator it(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(hostFolder,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -155,7 +157,8 @@ QMap<QString, QByteArray> UnattendedRun::tree(const QString &hostFolder)
             entries.insert(relative, "<dir>");
         } else {
             QFile file(path);
-            entries.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
+            entries.insert(relative,
+                           file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
         }
     }
     return entries;
@@ -170,8 +173,8 @@ void writeTestFile(const QString &hostPath, const QByteArray &bytes, int daysOld
     file.write(bytes);
     file.close();
     // Set by name once the file is closed: a FUSE medium writes its own time at the close.
-    const qint64 seconds = QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)).addDays(-daysOld)
-                               .toSecsSinceEpoch();
+    const qint64 seconds =
+        QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0)).addDays(-daysOld).toSecsSinceEpoch();
     const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
     ::utimensat(AT_FDCWD, QFile::encodeName(hostPath).constData(), times, 0);
 }
@@ -193,7 +196,8 @@ QString runTool(const QString &program, const QStringList &arguments, QString *o
     if (output)
         *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+        return program + QStringLiteral(": ")
+               + QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
     return {};
 }
 
@@ -215,8 +219,8 @@ ExfatMount::ExfatMount(const QString &folder) : m_folder(folder)
     QDir().mkpath(folder);
     m_whyNot = runTool(QStringLiteral("mkfs.exfat"), {image});
     if (m_whyNot.isEmpty())
-        m_whyNot = runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image},
-                           &m_loopDevice);
+        m_whyNot = runTool(QStringLiteral("losetup"),
+                           {QStringLiteral("-f"), QStringLiteral("--show"), image}, &m_loopDevice);
     if (m_whyNot.isEmpty())
         m_whyNot = runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, folder});
     m_mounted = m_whyNot.isEmpty();

@@ -36,7 +36,8 @@ void doubleClickFolder(TDirectoryListBox *list, const QString &name)
             return;
         }
     }
-    ADD_FAILURE() << "no folder " << name.toStdString() << " in " << list->directory().toStdString();
+    ADD_FAILURE() << "no folder " << name.toStdString() << " in "
+                  << list->directory().toStdString();
 }
 
 QByteArray contentOf(const QString &hostPath)

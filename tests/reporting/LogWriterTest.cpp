@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         form->UseLogFileCheck->setChecked(true);
-        for (QCheckBox *box : {form->ReportFileSizeCheck, form->ReportFileDateCheck,
-                               form->ReportFileTimeCheck})
+        for (QCheckBox *box :
+             {form->ReportFileSizeCheck, form->ReportFileDateCheck, form->ReportFileTimeCheck})
             box->setChecked(false);
     }
 
@@ -38,10 +38,7 @@ protected:
         WriteLog({}, lcCloseLog);
     }
 
-    QString hostPath(const QString &name) const
-    {
-        return app.programFolderHost() + "/" + name;
-    }
+    QString hostPath(const QString &name) const { return app.programFolderHost() + "/" + name; }
 
     QByteArray bytes(const QString &name) const
     {
@@ -133,8 +130,8 @@ TEST_F(LogWriterTest, PerFileLinesTakeTheColumnsOfTheWorkListsCurrentRow)
 
     WriteLog({}, lcOpenLog);
     WriteLog("     Add B.TXT", lcAdded);
-    EXPECT_EQ(body(), QStringList{"     Add B.TXT " + kTab + kTab + "     1234" + kTab
-                                  + " 10:00:00 AM"});
+    EXPECT_EQ(body(),
+              QStringList{"     Add B.TXT " + kTab + kTab + "     1234" + kTab + " 10:00:00 AM"});
     DeltaWorkList.clear();
 }
 
@@ -227,15 +224,15 @@ TEST_F(LogWriterTest, LinesAreUtf8EndingInCrLf)
     WriteLog({}, lcOpenLog);
     WriteLog(QString::fromUtf8("Folder: C:\\Résumé ✓"), lcLine);
     WriteLog({}, lcCloseLog);
-    EXPECT_TRUE(bytes("Koravine.Log")
-                    .contains("\r\nFolder: C:\\R\xC3\xA9sum\xC3\xA9 \xE2\x9C\x93\r\n"));
+    EXPECT_TRUE(
+        bytes("Koravine.Log").contains("\r\nFolder: C:\\R\xC3\xA9sum\xC3\xA9 \xE2\x9C\x93\r\n"));
 }
 
 TEST_F(LogWriterTest, NothingIsWrittenWhileNoLogIsOpen)
 {
     form->ReportLogOverwrite->setChecked(true);
-    for (int code : {lcCloseLog, lcAdded, lcUpdated, lcFileError, lcLine, lcClosePreReport,
-                     lcFolderCreated})
+    for (int code :
+         {lcCloseLog, lcAdded, lcUpdated, lcFileError, lcLine, lcClosePreReport, lcFolderCreated})
         WriteLog("text", code);
     EXPECT_FALSE(QFile::exists(hostPath("Koravine.Log")));
     EXPECT_FALSE(QFile::exists(hostPath("PreSync.Log")));
@@ -287,12 +284,18 @@ TEST_F(LogWriterTest, ALogThatCannotBeOpenedLosesItsLinesSilently)
 TEST_F(LogWriterTest, UseLogFileEnablesTheSyncLogsControls)
 {
     const QList<QWidget *> logControls = {
-        form->LogFileName,          form->ViewLog,
-        form->ReportLogOverwrite,   form->ReportEmptyFoldersCheck,
-        form->ReportUpdateFilesCheck, form->ReportAddedFilesCheck,
-        form->ReportFileDateCheck,  form->ReportFileTimeCheck,
-        form->ReportFileSizeCheck,  form->ReportFileErrorsCheck,
-        form->ReportAppErrorsCheck, form->ReportDirectoryCreationCheck,
+        form->LogFileName,
+        form->ViewLog,
+        form->ReportLogOverwrite,
+        form->ReportEmptyFoldersCheck,
+        form->ReportUpdateFilesCheck,
+        form->ReportAddedFilesCheck,
+        form->ReportFileDateCheck,
+        form->ReportFileTimeCheck,
+        form->ReportFileSizeCheck,
+        form->ReportFileErrorsCheck,
+        form->ReportAppErrorsCheck,
+        form->ReportDirectoryCreationCheck,
     };
     const QList<QWidget *> preReportControls = {form->PreReportFileName, form->ViewPreLog,
                                                 form->ReportPreLogOverwrite};

@@ -190,7 +190,8 @@ TEST_F(ReportFilesTest, TotalsThatAreNoWholeNumbersComeFromTheLines)
 {
     const QString a = ReportPages::buildLineText("A.TXT", "C:\\T\\", "100", "1/2/96", {}, rpAdded);
     const QString b = ReportPages::buildLineText("B.TXT", "C:\\T\\", "250", "1/2/96", {}, rpAdded);
-    const struct {
+    const struct
+    {
         const char *what;
         QByteArray header;
         int page;
@@ -279,17 +280,24 @@ TEST_F(ReportFilesTest, LoadedLinesDeleteOnlyWhatTheyNameBeyondDoubt)
 {
     const QString longFolder = "C:\\T\\" + QString(240, 'F') + "\\";
     const QString substituted = QString("A") + kLineBreakSubstitute + "B.TXT";
-    const struct {
+    const struct
+    {
         const char *what;
         QString name;
         QString folder;
         QStringList files; // exist; the first is what the line names
         QString notice;
     } refused[] = {
-        {"a name holding a line break", "A\nB.TXT", "C:\\T\\",
-         {"C:\\T\\A\nB.TXT", "C:\\T\\" + substituted}, "C:\\T\\" + substituted},
+        {"a name holding a line break",
+         "A\nB.TXT",
+         "C:\\T\\",
+         {"C:\\T\\A\nB.TXT", "C:\\T\\" + substituted},
+         "C:\\T\\" + substituted},
         {"a line cut at 255", "L.TXT", longFolder, {longFolder + "L.TXT"}, ""},
-        {"a trailing-blank twin", "TWIN.TXT ", "C:\\T\\", {"C:\\T\\TWIN.TXT ", "C:\\T\\TWIN.TXT"},
+        {"a trailing-blank twin",
+         "TWIN.TXT ",
+         "C:\\T\\",
+         {"C:\\T\\TWIN.TXT ", "C:\\T\\TWIN.TXT"},
          "C:\\T\\TWIN.TXT"},
         {"a case twin", "a.txt", "C:\\T\\", {"C:\\T\\a.txt", "C:\\T\\A.TXT"}, "C:\\T\\a.txt"},
     };

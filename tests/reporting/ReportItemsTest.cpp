@@ -42,9 +42,11 @@ TEST(ReportItems, ArchiveStateShowsRed)
 {
     AppWindows app;
     ReportForm1->pages()->setArchiveState(rpUpdated, true);
-    EXPECT_EQ(ReportForm1->UpdatedItemCount->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(ReportForm1->UpdatedItemCount->palette().color(QPalette::WindowText),
+              QColor(Qt::red));
     ClearReport();
-    EXPECT_EQ(ReportForm1->UpdatedItemCount->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(ReportForm1->UpdatedItemCount->palette().color(QPalette::WindowText),
+              QColor(Qt::red));
     ReportForm1->pages()->setArchiveState(rpUpdated, false);
     EXPECT_EQ(ReportForm1->UpdatedItemCount->palette().color(QPalette::WindowText),
               QColor(Qt::black));

@@ -20,9 +20,8 @@ const QString kFolderDate = QStringLiteral("Folder-------------");
 TReportLine textLine(const QString &name, const QString &folder, bool isFolder)
 {
     TReportLine line;
-    line.Text = ReportPages::buildLineText(name, folder, "0",
-                                           isFolder ? kFolderDate : QStringLiteral("1/2/96"), {},
-                                           rpUnMatched);
+    line.Text = ReportPages::buildLineText(
+        name, folder, "0", isFolder ? kFolderDate : QStringLiteral("1/2/96"), {}, rpUnMatched);
     return line;
 }
 

@@ -37,18 +37,14 @@ protected:
         MainSyncForm->DirectoryListBox1->setDirectory("D:\\SRC");
         showPage(rpUnMatched);
     }
-    ~ReportPageDeletionTest() override
-    {
-        CurrentTargetFolder.clear();
-    }
+    ~ReportPageDeletionTest() override { CurrentTargetFolder.clear(); }
 
     // A line as a saved report gives it back: its text alone.
     void putTextLine(int page, const QString &name, const QString &folder, bool isFolder = false)
     {
         TReportLine line;
-        line.Text = ReportPages::buildLineText(name, folder, "0",
-                                               isFolder ? kFolderDate : QStringLiteral("1/2/96"),
-                                               {}, page);
+        line.Text = ReportPages::buildLineText(
+            name, folder, "0", isFolder ? kFolderDate : QStringLiteral("1/2/96"), {}, page);
         pages->model(page)->insertLine(-1, line);
     }
 
@@ -147,8 +143,8 @@ TEST_F(ReportPageDeletionTest, TheMenuAsksFirstCountingTheSelectedLines)
     EXPECT_FALSE(exists("C:\\T\\A.TXT"));
     EXPECT_FALSE(exists("C:\\T\\F"));
     EXPECT_TRUE(lines(rpUpdated).isEmpty());
-    EXPECT_EQ(deletions(), QStringList({"C:\\T\\A.TXT", "C:\\T\\B.TXT", "C:\\T\\F",
-                                        "C:\\T\\F\\C.TXT"}));
+    EXPECT_EQ(deletions(),
+              QStringList({"C:\\T\\A.TXT", "C:\\T\\B.TXT", "C:\\T\\F", "C:\\T\\F\\C.TXT"}));
     EXPECT_EQ(MainSyncForm->StatusPanel->text(), "Ready");
     EXPECT_FALSE(RunActive);
 }
@@ -207,7 +203,8 @@ TEST_F(ReportPageDeletionTest, DeletesExactlyWhatEachLineKept)
     const QString longFolder = "C:\\T\\" + QString(150, 'F') + "\\";
     const QString longName = QString(140, 'N') + ".TXT";
     ASSERT_EQ((longFolder + longName).size(), 300);
-    const struct {
+    const struct
+    {
         const char *what;
         QString name;
         QString folder;
@@ -215,12 +212,21 @@ TEST_F(ReportPageDeletionTest, DeletesExactlyWhatEachLineKept)
         QStringList others; // must stay
     } cases[] = {
         {"a file whose name holds ---", "PLAN---OLD.DOC", "C:\\T\\", false, {"C:\\T\\PLAN.DOC"}},
-        {"a file in a folder whose name holds ---", "X.DOC", "C:\\T\\A---B\\", false,
+        {"a file in a folder whose name holds ---",
+         "X.DOC",
+         "C:\\T\\A---B\\",
+         false,
          {"C:\\T\\A---B\\Y.DOC"}},
-        {"a folder beside one that differs in case", "docs", "C:\\T\\", true,
+        {"a folder beside one that differs in case",
+         "docs",
+         "C:\\T\\",
+         true,
          {"C:\\T\\Docs\\KEEP.TXT"}},
         {"a file beside one that differs in case", "a.txt", "C:\\T\\", false, {"C:\\T\\A.TXT"}},
-        {"a path of 300 characters", longName, longFolder, false,
+        {"a path of 300 characters",
+         longName,
+         longFolder,
+         false,
          {(longFolder + longName).left(180)}},
         {"a name with blanks around it", "  SPACE.TXT ", "C:\\T\\", false, {"C:\\T\\SPACE.TXT"}},
         {"a folder with a trailing blank", "OLD ", "C:\\T\\", true, {"C:\\T\\OLD\\KEEP.TXT"}},
@@ -339,7 +345,8 @@ TEST_F(ReportPageDeletionTest, AConfirmedStopLeavesTheLinesNotReached)
 TEST_F(ReportPageDeletionTest, TheFolderListsShowTheirFoldersAgain)
 {
     makeFolder("C:\\TGT");
-    const struct {
+    const struct
+    {
         const char *currentTarget;
         const char *shown;
     } cases[] = {{"", "D:\\SRC"}, {"C:\\TGT", "C:\\TGT"}};

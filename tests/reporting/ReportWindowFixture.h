@@ -35,11 +35,11 @@ protected:
         line.Name = name;
         line.Folder = folder;
         line.Size = size;
-        line.Date = isFolder ? QStringLiteral("Folder-------------")
-                             : QStringLiteral("1/2/96 10:00:00 AM");
+        line.Date =
+            isFolder ? QStringLiteral("Folder-------------") : QStringLiteral("1/2/96 10:00:00 AM");
         line.IsFolder = isFolder;
-        line.Text = ReportPages::buildLineText(name, folder, QString::number(size), line.Date, {},
-                                               page);
+        line.Text =
+            ReportPages::buildLineText(name, folder, QString::number(size), line.Date, {}, page);
         pages->model(page)->insertLine(-1, line);
         pages->setSizeTotal(page, pages->sizeTotal(page) + size);
         pages->setItemCount(page, pages->model(page)->lineCount());
@@ -51,7 +51,10 @@ protected:
     }
 
     void showPage(int page) { ReportForm1->TabbedNotebook1->setCurrentIndex(page); }
-    TTabListbox *list() const { return ReportForm1->GetActiveReportList(ReportForm1->activePage()); }
+    TTabListbox *list() const
+    {
+        return ReportForm1->GetActiveReportList(ReportForm1->activePage());
+    }
     void selectRows(std::initializer_list<int> rows)
     {
         for (int row : rows)

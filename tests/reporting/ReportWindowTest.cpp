@@ -38,7 +38,8 @@ TEST_F(ReportWindowTest, CopyTakesTheSelectionOrEveryLine)
 {
     putLines(rpAdded, 5);
     const QStringList all = texts(rpAdded);
-    const struct {
+    const struct
+    {
         const char *what;
         QList<int> rows;
         QStringList copied;
@@ -78,8 +79,9 @@ TEST_F(ReportWindowTest, ThePopUpMenu)
 {
     QStringList items;
     for (QAction *action : ReportForm1->PopupMenu1->actions())
-        items << (action->isSeparator() ? "-" : action->isVisible() ? action->text()
-                                                                    : "(" + action->text() + ")");
+        items << (action->isSeparator() ? "-"
+                  : action->isVisible() ? action->text()
+                                        : "(" + action->text() + ")");
     EXPECT_EQ(items, QStringList({"Copy", "-", "Delete", "-", "Select All", "UnSelect All", "-",
                                   "Clear List", "(Move)", "(Rename)"}));
     for (int page = 0; page < kReportPageCount; ++page) {
@@ -104,19 +106,47 @@ TEST_F(ReportWindowTest, EveryCommandWaitsWhileARunIsActive)
     ReportForm1->show();
     selectRows({1});
     const QFont font = ReportForm1->MemoAdded->font();
-    const struct {
+    const struct
+    {
         const char *what;
         std::function<void()> command;
     } commands[] = {
-        {"Copy", [] { ReportForm1->Copy1->trigger(); }},
-        {"Select All", [] { ReportForm1->SelectAll1->trigger(); }},
-        {"UnSelect All", [] { ReportForm1->UnSelectAll1->trigger(); }},
-        {"Print", [] { ReportForm1->Print1->trigger(); }},
-        {"Clear List", [] { ReportForm1->ClearList1->trigger(); }},
-        {"Font", [] { ReportForm1->Font1->trigger(); }},
-        {"Save", [] { ReportForm1->SaveAs1->trigger(); }},
-        {"Load", [] { ReportForm1->LoadReport1->trigger(); }},
-        {"Delete", [] { ReportForm1->Delete1->trigger(); }},
+        {"Copy",
+         [] {
+             ReportForm1->Copy1->trigger();
+         }},
+        {"Select All",
+         [] {
+             ReportForm1->SelectAll1->trigger();
+         }},
+        {"UnSelect All",
+         [] {
+             ReportForm1->UnSelectAll1->trigger();
+         }},
+        {"Print",
+         [] {
+             ReportForm1->Print1->trigger();
+         }},
+        {"Clear List",
+         [] {
+             ReportForm1->ClearList1->trigger();
+         }},
+        {"Font",
+         [] {
+             ReportForm1->Font1->trigger();
+         }},
+        {"Save",
+         [] {
+             ReportForm1->SaveAs1->trigger();
+         }},
+        {"Load",
+         [] {
+             ReportForm1->LoadReport1->trigger();
+         }},
+        {"Delete",
+         [] {
+             ReportForm1->Delete1->trigger();
+         }},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.what);
@@ -200,19 +230,36 @@ TEST_F(ReportWindowTest, APrintThatFailsIsReportedAndLeavesThePageAlone)
 
 TEST_F(ReportWindowTest, ShownAndHiddenFromEveryEntryPoint)
 {
-    const auto button = [] { MainSyncForm->DisplayReportFormButton->click(); };
-    const auto menu = [] { MainSyncForm->DisplayReportingForm1->trigger(); };
-    const struct {
+    const auto button = [] {
+        MainSyncForm->DisplayReportFormButton->click();
+    };
+    const auto menu = [] {
+        MainSyncForm->DisplayReportingForm1->trigger();
+    };
+    const struct
+    {
         const char *what;
         std::function<void()> show;
         std::function<void()> hide;
     } cases[] = {
         {"button", button, button},
         {"menu", menu, menu},
-        {"Close button", button, [] { ReportForm1->Button1->click(); }},
-        {"File Close", menu, [] { ReportForm1->Close1->trigger(); }},
-        {"close box", button, [] { ReportForm1->close(); }},
-        {"Use Report Form off", button, [] { MainSyncForm->UseReportForm->setChecked(false); }},
+        {"Close button", button,
+         [] {
+             ReportForm1->Button1->click();
+         }},
+        {"File Close", menu,
+         [] {
+             ReportForm1->Close1->trigger();
+         }},
+        {"close box", button,
+         [] {
+             ReportForm1->close();
+         }},
+        {"Use Report Form off", button,
+         [] {
+             MainSyncForm->UseReportForm->setChecked(false);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +327,8 @@ TEST_F(ReportWindowTest, RightClicksOnTheStatusLineAndTheCounters)
     QLabel *added = MainSyncForm->TotFilesAdded;
     QLabel *updated = MainSyncForm->TotFilesUpdated;
     const QString messages = "Done: There are messages!";
-    const struct {
+    const struct
+    {
         const char *what;
         QLabel *label;
         QString text;

@@ -1,6 +1,6 @@
 // The tab list box: its horizontal extent follows the widest line it was given.
-#include "core/reporting/ReportPageModel.h"
 #include "reporting/TabListBox.h"
+#include "core/reporting/ReportPageModel.h"
 
 #include <QScrollBar>
 
@@ -29,7 +29,8 @@ protected:
 
 const QString kShort = QStringLiteral("A.TXT");
 const QString kMiddle = QStringLiteral("MIDDLE.TXT\t     120\t 1/2/96");
-const QString kWide = QStringLiteral("A-RATHER-LONG-NAME.TXT\t   12345\t 1/2/96 10:00:00 AM\tC:\\DATA\\");
+const QString kWide =
+    QStringLiteral("A-RATHER-LONG-NAME.TXT\t   12345\t 1/2/96 10:00:00 AM\tC:\\DATA\\");
 
 } // namespace
 
@@ -43,8 +44,8 @@ TEST_F(TabListBoxTest, TabStopsAndTheMargin)
     const QFontMetrics metrics = list.fontMetrics();
     const int plain = metrics.size(Qt::TextSingleLine, QStringLiteral("AB")).width();
     EXPECT_EQ(list.TabbedTextWidth(QStringLiteral("AB")), qRound(plain * 1.4));
-    const int tabbed = metrics.size(Qt::TextExpandTabs, QStringLiteral("A\tB"), list.TabStop())
-                           .width();
+    const int tabbed =
+        metrics.size(Qt::TextExpandTabs, QStringLiteral("A\tB"), list.TabStop()).width();
     EXPECT_GE(tabbed, list.TabStop());
     EXPECT_EQ(list.TabbedTextWidth(QStringLiteral("A\tB")), qRound(tabbed * 1.4));
 }
@@ -54,7 +55,8 @@ TEST_F(TabListBoxTest, TheExtentTable)
     // An action on the list and the widest line the extent must then stand at ("" for 0).
     using Step = std::variant<QString /* add */, int /* remove the row holding rowKey */>;
     enum Removal : int { RemoveWide = 0, RemoveShort = 1, RemoveMiddle = 2, Clear = 3 };
-    const struct {
+    const struct
+    {
         const char *what;
         bool sizeAfterDel;
         QList<Step> steps;
@@ -63,13 +65,22 @@ TEST_F(TabListBoxTest, TheExtentTable)
     } cases[] = {
         {"a wider line widens", false, {kShort, kWide}, kWide, kWide},
         {"a narrower line leaves it", false, {kWide, kShort}, kWide, kWide},
-        {"widest removed without measuring again", false, {kShort, kWide, int(RemoveWide)},
-         kWide, kWide},
+        {"widest removed without measuring again",
+         false,
+         {kShort, kWide, int(RemoveWide)},
+         kWide,
+         kWide},
         {"cleared without measuring again", false, {kShort, kWide, int(Clear)}, kWide, kWide},
-        {"widest removed and measured again", true,
-         {kShort, kWide, kMiddle, int(RemoveWide)}, kMiddle, kMiddle},
+        {"widest removed and measured again",
+         true,
+         {kShort, kWide, kMiddle, int(RemoveWide)},
+         kMiddle,
+         kMiddle},
         {"another line removed", true, {kShort, kWide, kMiddle, int(RemoveShort)}, kWide, kWide},
-        {"only empty lines left", true, {QString(), kWide, QString(), int(RemoveWide)}, kWide,
+        {"only empty lines left",
+         true,
+         {QString(), kWide, QString(), int(RemoveWide)},
+         kWide,
          QString()},
         {"cleared with measuring on", true, {kShort, kWide, int(Clear)}, kWide, kWide},
     };
@@ -91,7 +102,7 @@ TEST_F(TabListBoxTest, TheExtentTable)
                 pageModel.clear();
                 continue;
             }
-            const QString &gone = removal == RemoveWide ? kWide
+            const QString &gone = removal == RemoveWide    ? kWide
                                   : removal == RemoveShort ? kShort
                                                            : kMiddle;
             pageModel.removeLine(pageModel.texts().indexOf(gone));

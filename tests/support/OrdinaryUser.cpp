@@ -53,8 +53,8 @@ OrdinaryUser::OrdinaryUser()
         m_groups.clear();
     if (::setgroups(1, &nobody.gid) != 0 || ::setegid(nobody.gid) != 0
         || ::seteuid(nobody.uid) != 0) {
-        m_unavailable = QStringLiteral("running as root, and cannot become \"nobody\": ")
-                        + errnoText();
+        m_unavailable =
+            QStringLiteral("running as root, and cannot become \"nobody\": ") + errnoText();
         ::setegid(0);
         ::setgroups(m_groups.size(), m_groups.data());
         return;
@@ -82,8 +82,8 @@ bool OrdinaryUser::handOver(const QString &hostFolder, QString *why)
         return false;
     }
     QStringList paths{hostFolder};
-    QDirIterator entries(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System
-                                         | QDir::NoDotAndDotDot,
+    QDirIterator entries(hostFolder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext())
         paths.append(entries.next());

@@ -11,18 +11,15 @@
 // in place before, so scopes nest:
 //     const ScopedHook locked(DosFs::setFolderReadFault, [](const QString &) { return EACCES; });
 //     const ScopedHook full(FileCopyFaults::install, {.write = [](qint64) { return ENOSPC; }});
-template <typename Param>
+template<typename Param>
 class ScopedHook
 {
 public:
     using Hook = std::remove_cvref_t<Param>;
     using Setter = void (*)(Param);
 
-    ScopedHook(Setter set, std::type_identity_t<Hook> hook) : m_set(set)
-    {
-        m_set(std::move(hook));
-    }
-    template <typename Getter>
+    ScopedHook(Setter set, std::type_identity_t<Hook> hook) : m_set(set) { m_set(std::move(hook)); }
+    template<typename Getter>
     ScopedHook(Getter current, Setter set, std::type_identity_t<Hook> hook)
         : m_set(set), m_previous(current())
     {
@@ -40,7 +37,7 @@ private:
 
 // Records every request a hook of the form bool(const Request &) is asked while it lives and
 // answers each with a fixed result; the hook in place before returns afterwards.
-template <typename Request>
+template<typename Request>
 class HookRecorder
 {
 public:

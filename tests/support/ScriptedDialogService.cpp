@@ -94,9 +94,8 @@ void ScriptedDialogService::expectFont(std::optional<QFont> chosen)
 std::optional<ScriptedDialogService::Expectation> ScriptedDialogService::take(const Shown &shown)
 {
     m_shown.append(shown);
-    const std::string what = kindName(shown.kind).toStdString() + " \""
-        + shown.title.toStdString() + "\"" + (shown.text.isEmpty() ? "" : ": ")
-        + shown.text.toStdString();
+    const std::string what = kindName(shown.kind).toStdString() + " \"" + shown.title.toStdString()
+                             + "\"" + (shown.text.isEmpty() ? "" : ": ") + shown.text.toStdString();
     if (m_expected.empty()) {
         ADD_FAILURE() << "Unexpected " << what;
         return std::nullopt;
@@ -122,8 +121,8 @@ QString ScriptedDialogService::pathAnswer(const Shown &shown)
     return expectation ? expectation->path : QString();
 }
 
-int ScriptedDialogService::messageBox(const QString &text, const QString &title,
-                                      MessageKind kind, Buttons buttons, QWidget *)
+int ScriptedDialogService::messageBox(const QString &text, const QString &title, MessageKind kind,
+                                      Buttons buttons, QWidget *)
 {
     Shown shown(Kind::Message, title);
     shown.text = text;
@@ -132,9 +131,8 @@ int ScriptedDialogService::messageBox(const QString &text, const QString &title,
     return messageAnswer(shown);
 }
 
-int ScriptedDialogService::messageBoxAt(const QString &text, const QString &title,
-                                        MessageKind kind, Buttons buttons, const QPoint &topLeft,
-                                        QWidget *)
+int ScriptedDialogService::messageBoxAt(const QString &text, const QString &title, MessageKind kind,
+                                        Buttons buttons, const QPoint &topLeft, QWidget *)
 {
     Shown shown(Kind::Message, title);
     shown.text = text;
@@ -153,8 +151,8 @@ int ScriptedDialogService::messageAnswer(const Shown &shown)
     for (Button button : orderedButtons(shown.buttons))
         possible.append(answerOf(button));
     if (!possible.contains(expectation->answer)) {
-        ADD_FAILURE() << "Answer " << expectation->answer << " is no button of the message box: "
-                      << shown.text.toStdString();
+        ADD_FAILURE() << "Answer " << expectation->answer
+                      << " is no button of the message box: " << shown.text.toStdString();
         return idCancel;
     }
     return expectation->answer;
@@ -209,8 +207,8 @@ bool ScriptedDialogService::printDialog(QPrinter *printer, QWidget *)
         return false;
     // Never a real printer from a test.
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(m_printFolder.filePath(
-        QStringLiteral("print-%1.pdf").arg(m_shown.size())));
+    printer->setOutputFileName(
+        m_printFolder.filePath(QStringLiteral("print-%1.pdf").arg(m_shown.size())));
     if (expectation->printSetUp)
         expectation->printSetUp(printer);
     m_shown.last().fileName = printer->outputFileName();

@@ -39,10 +39,7 @@ const BaseFolder &baseFolder()
 
 } // namespace
 
-TempDrives::TempDrives()
-    : TempDrives({{QLatin1Char('C')}, {QLatin1Char('D')}})
-{
-}
+TempDrives::TempDrives() : TempDrives({{QLatin1Char('C')}, {QLatin1Char('D')}}) {}
 
 TempDrives::TempDrives(std::initializer_list<Drive> drives)
     : m_base(baseFolder().folder + QStringLiteral("/koravine-drives-XXXXXX"))

@@ -11,8 +11,7 @@ ArchiveResultPlan plan(TArchiveOutcome outcome, const QString &message = {}, boo
 
 } // namespace
 
-ArchiveResultPlan PlanArchiveResult(int code, const QString &operation,
-                                    const QString &zipFileName)
+ArchiveResultPlan PlanArchiveResult(int code, const QString &operation, const QString &zipFileName)
 {
     // A kit that could not even start has not done the work: never an OK, or a caller
     // could go on as if the files were in the archive.
@@ -40,8 +39,8 @@ ArchiveResultPlan PlanArchiveResult(int code, const QString &operation,
                                             "similar task. Wait until the other application "
                                             "has completed its operation."));
     case 190:
-        return plan(aoError, QStringLiteral("The ") + operation
-                                 + QStringLiteral(" operation was aborted."));
+        return plan(aoError,
+                    QStringLiteral("The ") + operation + QStringLiteral(" operation was aborted."));
     case 200:
         return plan(aoError, QStringLiteral("Test failed - Errors in the archive."));
     case 210:

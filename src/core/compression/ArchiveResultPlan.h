@@ -15,14 +15,13 @@ enum TArchiveOutcome : qint16 {
 struct ArchiveResultPlan
 {
     TArchiveOutcome outcome = aoOk;
-    QString message; // empty: nothing to report
+    QString message;    // empty: nothing to report
     bool quiet = false; // the message is listed on the Messages page, never shown in a box
 };
 
 // operation names the work inside a message ("compressing", "expanding", "fixing",
 // "reading archive contents", "Deleting"); zipFileName is the archive the code is about.
-ArchiveResultPlan PlanArchiveResult(int code, const QString &operation,
-                                    const QString &zipFileName);
+ArchiveResultPlan PlanArchiveResult(int code, const QString &operation, const QString &zipFileName);
 
 // The message of a repair that left entries out (lost: names as the kit gives them, "?" for
 // entries it could not name), naming the file that keeps the damaged original.

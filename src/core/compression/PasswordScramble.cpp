@@ -11,8 +11,8 @@ namespace {
 
 quint16 keyPart(const ProfileFile &profile, const char *key, quint16 builtIn)
 {
-    const QString text = profile.readString(QStringLiteral("Password Options"),
-                                            QString::fromLatin1(key), QString());
+    const QString text =
+        profile.readString(QStringLiteral("Password Options"), QString::fromLatin1(key), QString());
     bool ok = false;
     const uint value = text.trimmed().toUInt(&ok, 0);
     return ok && value <= 0xFFFF ? quint16(value) : builtIn;

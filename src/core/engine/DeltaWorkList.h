@@ -51,8 +51,9 @@ enum TFileAction : qint16 {
     acAdd = 2,
 };
 
-// Rows are numbered as in the comparison grid of the Windows version: row 0 is the header, data rows run from 1 to
-// rowCount(). A cell outside the data rows reads empty, as the grid's blank row did.
+// Rows are numbered as in the comparison grid of the Windows version: row 0 is the header, data
+// rows run from 1 to rowCount(). A cell outside the data rows reads empty, as the grid's blank row
+// did.
 class TDeltaWorkList
 {
 public:

@@ -19,7 +19,7 @@ bool isTargetFull(int error)
 bool kernelCopyUnsupported(int error)
 {
     return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP
-        || error == EBADF || error == EPERM || error == ETXTBSY;
+           || error == EBADF || error == EPERM || error == ETXTBSY;
 }
 
 CopyBlock failed(CopyBlock::End end, int error)
@@ -53,8 +53,8 @@ CopyBlock BlockCopier::copy(qint64 length, qint64 copied)
 CopyBlock BlockCopier::kernelCopy(qint64 length)
 {
     for (;;) {
-        const ssize_t n = ::copy_file_range(m_source, nullptr, m_target, nullptr, size_t(length),
-                                            0);
+        const ssize_t n =
+            ::copy_file_range(m_source, nullptr, m_target, nullptr, size_t(length), 0);
         if (n > 0) {
             CopyBlock block;
             block.bytes = n;
@@ -118,8 +118,7 @@ CopyBlock BlockCopier::bufferCopy(qint64 length, qint64 copied)
         return block;
     }
     while (block.bytes < got) {
-        const ssize_t put = ::write(m_target, buffer + block.bytes,
-                                    size_t(got - block.bytes));
+        const ssize_t put = ::write(m_target, buffer + block.bytes, size_t(got - block.bytes));
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0 && !isTargetFull(errno)) {

@@ -23,8 +23,8 @@ const QString kSuffix = QStringLiteral(".tmp");
 constexpr int kRandomDigits = 12;
 constexpr int kAttempts = 16;
 
-constexpr int kKeptInXattr = DosFs::faReadOnly | DosFs::faHidden | DosFs::faSystem
-                             | DosFs::faArchive;
+constexpr int kKeptInXattr =
+    DosFs::faReadOnly | DosFs::faHidden | DosFs::faSystem | DosFs::faArchive;
 
 } // namespace
 
@@ -101,7 +101,8 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
         return false;
     // Renamed while it is still open and locked: until then it is never a leftover.
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
-                 DosFs::Host::encodeName(targetHostPath).constData()) != 0) {
+                 DosFs::Host::encodeName(targetHostPath).constData())
+        != 0) {
         m_error = errno;
         discard();
         return false;
@@ -139,9 +140,10 @@ int RemoveLeftCopyTemporaries(const QString &hostFolder)
         struct stat named;
         // A copy under way holds its lock; one just made may not have taken it yet.
         const bool left = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
-            && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
-            && !(opened.st_size == 0 && opened.st_ctime >= ::time(nullptr) - 2);
+                          && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                          && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino
+                          && named.st_dev == opened.st_dev
+                          && !(opened.st_size == 0 && opened.st_ctime >= ::time(nullptr) - 2);
         if (left && ::unlink(path.constData()) == 0)
             ++removed;
         ::close(fd);

@@ -94,7 +94,7 @@ FilterVerdict FileFilter::check(const QString &name, qint64 size, qint32 stamp, 
 bool FileFilter::readsKeptAttributes() const
 {
     return !m_options.passEverything
-        && !(m_options.archive && m_options.system && m_options.hidden);
+           && !(m_options.archive && m_options.system && m_options.hidden);
 }
 
 std::optional<QString> FileFilter::attributeReason(int attr) const

@@ -54,7 +54,7 @@ QString TFileData::attrLetters() const
 {
     if (!AttrPending)
         return Attr;
-    const int known = AttrLettersToFlags(Attr)
-                      | (Attr.contains(QLatin1Char('d')) ? int(DosFs::faDirectory) : 0);
+    const int known =
+        AttrLettersToFlags(Attr) | (Attr.contains(QLatin1Char('d')) ? int(DosFs::faDirectory) : 0);
     return AttrFlagsToLetters(DosFs::completeAttributes(Path + FileName, known));
 }

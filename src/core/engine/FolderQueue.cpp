@@ -65,8 +65,8 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
         // its job, so it leaves the run clean: a nightly backup kept inside its source ends 0.
         if (!realTarget.isEmpty() && realFolder(base + rec.Name) == realTarget) {
             if (walk.targetSkipped)
-                walk.targetSkipped(QStringLiteral("Target Folder Skipped:").leftJustified(26)
-                                   + base + rec.Name);
+                walk.targetSkipped(QStringLiteral("Target Folder Skipped:").leftJustified(26) + base
+                                   + rec.Name);
             continue;
         }
         folders.append(rec.Name);

@@ -104,7 +104,8 @@ QString FormatByteSize(qint64 bytes)
 
 QString AttrFlagsToLetters(int value)
 {
-    static const struct {
+    static const struct
+    {
         int weight;
         char letter;
     } kWeights[] = {{32, 'a'}, {16, 'd'}, {8, 'v'}, {4, 's'}, {2, 'h'}, {1, 'r'}};

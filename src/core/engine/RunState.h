@@ -22,7 +22,7 @@ enum class RunOutcome { Completed, CompletedWithFailures, Stopped, Aborted, NotS
 struct TRunState
 {
     // The run sequence
-    bool RunActive = false;     // a run walks its folder pairs, or an internal deletion is under way
+    bool RunActive = false; // a run walks its folder pairs, or an internal deletion is under way
     bool RunInProgress = false; // inside the Synchronize handler; no run starts inside another
     bool BatchRun = false;      // the run walks the loaded batch; read once, at its start
     RunOutcome LastOutcome = RunOutcome::Completed;

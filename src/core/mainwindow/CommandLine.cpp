@@ -66,7 +66,8 @@ std::optional<int> ParseRunTimeInteger(const QString &text)
     if (!ok)
         return std::nullopt;
     const qlonglong signedValue = negative ? -value : value;
-    if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+    if (signedValue < std::numeric_limits<int>::min()
+        || signedValue > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(signedValue);
 }

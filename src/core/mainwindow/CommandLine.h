@@ -22,8 +22,8 @@ QString DelayArgument(const QStringList &parameters);
 
 struct StartDelay
 {
-    bool countdown = false;  // a countdown was asked for
-    QString secondsText;     // the collected figures, shown as they are ("010")
+    bool countdown = false;     // a countdown was asked for
+    QString secondsText;        // the collected figures, shown as they are ("010")
     std::optional<int> seconds; // empty when secondsText is no whole number
 };
 // What a countdown argument asks for.

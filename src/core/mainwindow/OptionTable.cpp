@@ -24,8 +24,7 @@ const TOptionEntry &entryOfField(std::string_view field)
 
 bool holdsBool(TOptionKind kind)
 {
-    return kind == TOptionKind::Check || kind == TOptionKind::Mark
-           || kind == TOptionKind::Enabled;
+    return kind == TOptionKind::Check || kind == TOptionKind::Mark || kind == TOptionKind::Enabled;
 }
 
 bool holdsInt(TOptionKind kind)

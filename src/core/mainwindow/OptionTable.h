@@ -36,6 +36,8 @@ enum class TOptionKind {
 // the control is the main window's member that holds the option (bound by the windows in
 // mainwindow/OptionControls.h), the batch column is -1 when an item carries none, and the
 // batch value is the attribute bit (column 4) or the date mode (column 5).
+// One option a line, as the table it is.
+// clang-format off
 #define KV_OPTION_TABLE(option) \
     option(Compression, UseCompression, "Use Compression", Check, "0", UseCompression, 10) \
     option(Compression, CompressExpand, "CompressExpand", Index, "0", CompressExpand, 28) \
@@ -98,24 +100,29 @@ enum class TOptionKind {
     option(File, ExcludeString, nullptr, ComboText, "", ExcludeString, 14) \
     /* Set only in the Replicate Notice and never saved. */ \
     option(File, DeletionCountdown, nullptr, TagValue, "10", ReplicateFolders, -1)
+// clang-format on
 
 struct TOptionEntry
 {
-    const char *field;         // the name in TSyncOptions
+    const char *field; // the name in TSyncOptions
     TOptionGroup group;
-    const char *key;           // the settings key; nullptr when the file keeps none
+    const char *key; // the settings key; nullptr when the file keeps none
     TOptionKind kind;
     const char *loaderDefault; // as text: "1"/"0", a number, a text
     void (*store)(TSyncOptions &, const QVariant &);
-    int batchColumn = -1;      // the batch item's column; -1 when an item carries none
-    int batchValue = 0;        // attribute bit (column 4) or date mode (column 5)
+    int batchColumn = -1; // the batch item's column; -1 when an item carries none
+    int batchValue = 0;   // attribute bit (column 4) or date mode (column 5)
 };
 
-#define KV_OPTION_ENTRY(group, field, key, kind, def, control, ...)                             \
-    TOptionEntry{#field, TOptionGroup::group, key, TOptionKind::kind, def,                     \
-                 [](TSyncOptions &o, const QVariant &v) {                                      \
-                     o.group.field = v.value<std::remove_cvref_t<decltype(o.group.field)>>();  \
-                 },                                                                            \
+#define KV_OPTION_ENTRY(group, field, key, kind, def, control, ...)                                \
+    TOptionEntry{#field,                                                                           \
+                 TOptionGroup::group,                                                              \
+                 key,                                                                              \
+                 TOptionKind::kind,                                                                \
+                 def,                                                                              \
+                 [](TSyncOptions &o, const QVariant &v) {                                          \
+                     o.group.field = v.value<std::remove_cvref_t<decltype(o.group.field)>>();      \
+                 },                                                                                \
                  __VA_ARGS__},
 
 inline constexpr std::array kOptionTable{KV_OPTION_TABLE(KV_OPTION_ENTRY)};

@@ -83,7 +83,7 @@ QString DateResetWarning(const QString &fromText, const QString &toText)
 {
     return QStringLiteral("For compatibility reasons, dates are now being stored as integers in "
                           "the INI file.\n\nUpdating To-From dates to: ")
-        + fromText + QStringLiteral(" and ") + toText
-        + QStringLiteral(" respectively.\n\nPlease verify To-From dates being used in the File "
-                         "Options screen.");
+           + fromText + QStringLiteral(" and ") + toText
+           + QStringLiteral(" respectively.\n\nPlease verify To-From dates being used in the File "
+                            "Options screen.");
 }

@@ -21,8 +21,8 @@ QString NormalizeLogFileName(const QString &text, const QString &defaultName)
 {
     if (text.isEmpty())
         return defaultName;
-    const qsizetype folderEnd = std::max(text.lastIndexOf(QLatin1Char('\\')),
-                                         text.lastIndexOf(QLatin1Char(':')));
+    const qsizetype folderEnd =
+        std::max(text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char(':')));
     const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > folderEnd ? text.left(dot) : text;
     return stem + QStringLiteral(".Log");

@@ -98,8 +98,7 @@ int ReportPageOfCaption(const QString &caption)
 
 QString ReportPageCaption(int page)
 {
-    return page >= 0 && page < kReportPageCount ? QString::fromLatin1(kCaptions[page])
-                                                : QString();
+    return page >= 0 && page < kReportPageCount ? QString::fromLatin1(kCaptions[page]) : QString();
 }
 
 ReportLineTotals TotalsOfReportLines(const QStringList &lines, int page)

@@ -52,10 +52,7 @@ struct ReportLineStore::Node
         return flags & OwnSizeText ? piece(nameLength + dateLength, sizeTextLength)
                                    : QString::number(size);
     }
-    QString ownText() const
-    {
-        return piece(nameLength + dateLength + sizeTextLength, textLength);
-    }
+    QString ownText() const { return piece(nameLength + dateLength + sizeTextLength, textLength); }
 };
 
 namespace {
@@ -188,10 +185,10 @@ ReportLineStore::Node *ReportLineStore::pack(const TReportLine &values, const QS
     const QString none;
     const QString &ownSize = sizeText ? *sizeText : none;
     const QString &ownText = text ? *text : none;
-    const bool wide = !fitsLatin1(values.Name) || !fitsLatin1(values.Date)
-                      || !fitsLatin1(ownSize) || !fitsLatin1(ownText);
-    const qsizetype length = values.Name.size() + values.Date.size() + ownSize.size()
-                             + ownText.size();
+    const bool wide = !fitsLatin1(values.Name) || !fitsLatin1(values.Date) || !fitsLatin1(ownSize)
+                      || !fitsLatin1(ownText);
+    const qsizetype length =
+        values.Name.size() + values.Date.size() + ownSize.size() + ownText.size();
     void *memory = ::operator new(sizeof(Node) + size_t(length) * (wide ? 2 : 1));
     auto *node = new (memory) Node;
     node->size = values.Size;
@@ -234,8 +231,8 @@ ReportLineStore::Handle ReportLineStore::insert(qsizetype position, const TRepor
     const bool hasValues = !line.Name.isEmpty() || !line.Folder.isEmpty();
     const bool laidOut = m_page >= 0 && m_page < kReportPageCount;
     if (hasValues && laidOut) {
-        const QString built = BuildReportLineText(line.Name, line.Folder, QString::number(line.Size),
-                                                  line.Date, line.Reason, m_page);
+        const QString built = BuildReportLineText(
+            line.Name, line.Folder, QString::number(line.Size), line.Date, line.Reason, m_page);
         if (built == line.Text)
             return insertNode(position, pack(line, nullptr, nullptr, false));
         if (FoldDosName(built) == line.Text)
@@ -333,8 +330,8 @@ QString ReportLineStore::textOf(Handle handle) const
 {
     if (handle->flags & Node::OwnText)
         return handle->ownText();
-    const QString text = BuildReportLineText(handle->name(), m_shared.value(handle->folder),
-                                             handle->sizeText(), handle->date(),
-                                             m_shared.value(handle->reason), m_page);
+    const QString text =
+        BuildReportLineText(handle->name(), m_shared.value(handle->folder), handle->sizeText(),
+                            handle->date(), m_shared.value(handle->reason), m_page);
     return handle->flags & Node::Folded ? FoldDosName(text) : text;
 }

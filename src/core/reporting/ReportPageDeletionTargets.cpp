@@ -35,8 +35,10 @@ bool namesAreUnique(const QString &dosPath)
     QString hostFolder = location.hostRoot;
     for (const QString &component : location.components) {
         const QString wanted = TrimSpaces(component);
-        const QStringList entries = QDir(hostFolder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        const QStringList entries =
+            QDir(hostFolder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Unsorted);
         int alike = 0;
         bool exact = false;
         for (const QString &entry : entries) {
@@ -73,8 +75,8 @@ std::optional<DeletionTarget> targetFromText(const TReportLine &line, int page, 
         || !target.folder.endsWith(QLatin1Char('\\'))) {
         return std::nullopt;
     }
-    const QString rebuilt = ReportPages::buildLineText(target.name, target.folder, target.size,
-                                                       target.date, {}, page);
+    const QString rebuilt =
+        ReportPages::buildLineText(target.name, target.folder, target.size, target.date, {}, page);
     if (rebuilt != text)
         return std::nullopt;
     const QString checked = target.archiveEntry ? target.folder : target.path();
@@ -95,15 +97,15 @@ bool IsDeletablePage(int page)
     return page == rpAdded || page == rpUpdated || page == rpUnMatched;
 }
 
-std::optional<DeletionTarget> DeletionTargetOf(const TReportLine &line, int page,
-                                               bool archiveState)
+std::optional<DeletionTarget> DeletionTargetOf(const TReportLine &line, int page, bool archiveState)
 {
     if (!IsDeletablePage(page))
         return std::nullopt;
     std::optional<DeletionTarget> target;
     if (KeepsItsValues(line)) {
-        target = DeletionTarget{line.Name, AddBackslash(line.Folder), QString::number(line.Size),
-                                line.Date, line.IsFolder, archiveState && !line.IsFolder};
+        target = DeletionTarget{
+            line.Name,     AddBackslash(line.Folder),     QString::number(line.Size), line.Date,
+            line.IsFolder, archiveState && !line.IsFolder};
     } else {
         target = targetFromText(line, page, archiveState);
     }

@@ -105,10 +105,10 @@ qsizetype ReportPageModel::findLine(const TReportLine &wanted) const
 {
     ensureIndexed();
     if (keepsValuesOf(wanted)) {
-        const qsizetype exact = firstOf(m_byValues.values(valuesKey(wanted)),
-                                        [&](ReportLineStore::Handle handle) {
-                                            return sameValues(m_lines.lineOf(handle), wanted);
-                                        });
+        const qsizetype exact =
+            firstOf(m_byValues.values(valuesKey(wanted)), [&](ReportLineStore::Handle handle) {
+                return sameValues(m_lines.lineOf(handle), wanted);
+            });
         if (exact >= 0)
             return exact;
     }

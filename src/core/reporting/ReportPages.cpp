@@ -180,7 +180,8 @@ void ReportPages::refreshItemCount(int page)
 
 void ReportPages::clear()
 {
-    static const int kOrder[] = {rpExcluded, rpMessages, rpUnMatched, rpUpdated, rpAdded, rpDeletions};
+    static const int kOrder[] = {rpExcluded, rpMessages, rpUnMatched,
+                                 rpUpdated,  rpAdded,    rpDeletions};
     for (int page : kOrder)
         m_models[page]->clear();
     for (int page : kOrder) {

@@ -95,7 +95,7 @@ int keptAttributes(const std::optional<QByteArray> &value, bool isDir)
 int dosAttributes(const QString &hostPath, const FileStatus &status)
 {
     return statusAttributes(fileName(hostPath), status)
-        | keptAttributes(readXattr(hostPath), status.isDir);
+           | keptAttributes(readXattr(hostPath), status.isDir);
 }
 
 } // namespace Host
@@ -157,13 +157,15 @@ bool fileSetAttr(const QString &dosPath, int attr)
     const int kept = (attr & (keptInXattr | faReadOnly)) | (status.isDir ? faDirectory : 0);
     const QByteArray value = formatDosAttribXattr(kept);
     int xattrError = 0;
-    if (::lsetxattr(hostPath.constData(), xattrName, value.constData(), size_t(value.size()), 0) != 0)
+    if (::lsetxattr(hostPath.constData(), xattrName, value.constData(), size_t(value.size()), 0)
+        != 0)
         xattrError = errno;
     const bool modeSet = changeMode(hostPath, finalMode);
     const int modeError = modeSet ? 0 : errno;
 
-    if (xattrError && !(isUnsupported(xattrError)
-                        && (attr & keptInXattr) == defaultAttributes(status.isDir))) {
+    if (xattrError
+        && !(isUnsupported(xattrError)
+             && (attr & keptInXattr) == defaultAttributes(status.isDir))) {
         setLastError(isUnsupported(xattrError) ? deAccessDenied : errnoToDosError(xattrError));
         return false;
     }

@@ -41,7 +41,8 @@ bool succeed()
 int missingError(const QString &hostPath)
 {
     const QString folder = hostPath.left(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const Host::FileStatus parent = Host::targetStatus(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const Host::FileStatus parent =
+        Host::targetStatus(folder.isEmpty() ? QStringLiteral("/") : folder);
     return parent.exists && parent.isDir ? int(deFileNotFound) : int(dePathNotFound);
 }
 
@@ -56,7 +57,7 @@ bool sameFile(const QByteArray &a, const QByteArray &b)
     struct stat first;
     struct stat second;
     return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
@@ -197,8 +198,9 @@ QString firstLinkBelow(const QString &rootDosPath, const QString &dosPath)
         dosFolder.chop(1);
     for (const QString &name : *names) {
         path = Host::joinPath(path, name);
-        dosFolder = (dosFolder.endsWith(QLatin1Char('\\')) ? dosFolder : dosFolder + QLatin1Char('\\'))
-                    + name;
+        dosFolder =
+            (dosFolder.endsWith(QLatin1Char('\\')) ? dosFolder : dosFolder + QLatin1Char('\\'))
+            + name;
         const Host::FileStatus status = Host::linkStatus(path);
         if (!status.exists)
             return {};
@@ -241,7 +243,8 @@ std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath)
     if (!status.isRegular)
         return std::nullopt;
     FileOnDisk file{Host::fileName(path), status.size, hostTimeToDos(status.mtime)};
-    const Host::FolderEntries entries = Host::readFolder(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+    const Host::FolderEntries entries =
+        Host::readFolder(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
     if (!entries.names.contains(file.name)) {
         // The medium answered to another case: the name it keeps is the file's.
         for (const QString &name : entries.names) {
@@ -282,7 +285,8 @@ int openFileTest(const QString &dosPath, OpenMode mode)
     if (path.isEmpty())
         return lastError();
     if (!status.exists) {
-        const int error = status.error == ENOENT ? missingError(path) : errnoToDosError(status.error);
+        const int error =
+            status.error == ENOENT ? missingError(path) : errnoToDosError(status.error);
         setLastError(error);
         return error;
     }
@@ -304,8 +308,7 @@ int openFileTest(const QString &dosPath, OpenMode mode)
     return deNone;
 }
 
-bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosPath,
-                         bool readOnly)
+bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosPath, bool readOnly)
 {
     const QString source = resolveForRead(sourceDosPath);
     if (source.isEmpty())
@@ -331,8 +334,8 @@ bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosP
 qint64 diskFree(int drive)
 {
     const std::optional<QChar> letter = driveLetter(drive);
-    const std::optional<DriveInfo> info = letter ? DriveTable::current().drive(*letter)
-                                                 : std::nullopt;
+    const std::optional<DriveInfo> info =
+        letter ? DriveTable::current().drive(*letter) : std::nullopt;
     if (!info) {
         setLastError(deInvalidDrive);
         return -1;

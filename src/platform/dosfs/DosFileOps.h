@@ -57,8 +57,7 @@ int openFileTest(const QString &dosPath, OpenMode mode);
 // Gives the target the source's permission bits (mode & 0777, never set-id or sticky bits),
 // less every write bit when readOnly, with the owner's write bit when not.
 // A target that is a link is left alone.
-bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosPath,
-                         bool readOnly);
+bool copyHostPermissions(const QString &sourceDosPath, const QString &targetDosPath, bool readOnly);
 
 // Free bytes for an ordinary user on a drive: 0 the program folder's drive, 1 A:, 3 C:;
 // -1 when unknown.

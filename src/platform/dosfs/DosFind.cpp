@@ -139,7 +139,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
     }
     // Hidden and system decide whether an entry is found unless the mask takes both.
     const bool readKept = reading != Reading::AttributesOnDemand
-        || (attrMask & (faHidden | faSystem)) != (faHidden | faSystem);
+                          || (attrMask & (faHidden | faSystem)) != (faHidden | faSystem);
     const bool foldersOnly = reading == Reading::FoldersOnly;
     // A folder that can be read but not entered would read as empty: the first status call
     // that fails tells. Where every entry was passed by, one of them is looked at for that.
@@ -171,8 +171,8 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         }
         int entryError = 0;
         looked = true;
-        const std::optional<TSearchRec> entry
-            = searchEntry(folder, hostFolder, name, readKept, &entryError);
+        const std::optional<TSearchRec> entry =
+            searchEntry(folder, hostFolder, name, readKept, &entryError);
         if (entryError)
             return entryFailed(entryError);
         if (!entry)

@@ -48,7 +48,7 @@ bool matchesMask(const QString &name, const QString &mask)
         return matchesWildcards(name, QStringView(mask).chopped(2));
     if (mask.endsWith(QLatin1Char('.')) && !mask.endsWith(QLatin1String("..")))
         return !name.contains(QLatin1Char('.'))
-            && matchesWildcards(name, QStringView(mask).chopped(1));
+               && matchesWildcards(name, QStringView(mask).chopped(1));
     return false;
 }
 

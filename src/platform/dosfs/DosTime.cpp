@@ -19,8 +19,8 @@ constexpr int lastYear = 2107;
 quint32 packFields(const QDate &date, const QTime &time)
 {
     return quint32(date.year() - firstYear) << 25 | quint32(date.month()) << 21
-        | quint32(date.day()) << 16 | quint32(time.hour()) << 11 | quint32(time.minute()) << 5
-        | quint32(time.second() / 2);
+           | quint32(date.day()) << 16 | quint32(time.hour()) << 11 | quint32(time.minute()) << 5
+           | quint32(time.second() / 2);
 }
 
 } // namespace
@@ -88,9 +88,10 @@ qint32 hostTimeToSearchStamp(qint64 unixSeconds)
 {
     const time_t seconds = time_t(unixSeconds);
     struct tm local = {};
-    const bool early = localtime_r(&seconds, &local)
-        ? local.tm_year + 1900 < firstYear
-        : QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime).date().year() < firstYear;
+    const bool early =
+        localtime_r(&seconds, &local)
+            ? local.tm_year + 1900 < firstYear
+            : QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime).date().year() < firstYear;
     return early ? 0 : hostTimeToDos(unixSeconds);
 }
 

@@ -9,8 +9,8 @@
 // 2044 on would count as older than one of 1980 and an older copy would replace it.
 namespace DosFs {
 
-constexpr qint32 firstDosStamp = 0x00210000;             // 1980-01-01 00:00:00
-constexpr qint32 lastDosStamp = qint32(0xFF9FBF7DU);      // 2107-12-31 23:59:58
+constexpr qint32 firstDosStamp = 0x00210000;         // 1980-01-01 00:00:00
+constexpr qint32 lastDosStamp = qint32(0xFF9FBF7DU); // 2107-12-31 23:59:58
 
 inline bool dosStampLater(qint32 a, qint32 b)
 {

@@ -13,11 +13,7 @@ const char header[] = "# Drive letters of removable and network media: letter=me
 
 } // namespace
 
-DriveLetterMemory::DriveLetterMemory(QChar first, QChar last)
-    : m_first(first)
-    , m_last(last)
-{
-}
+DriveLetterMemory::DriveLetterMemory(QChar first, QChar last) : m_first(first), m_last(last) {}
 
 DriveLetterMemory DriveLetterMemory::load(const QString &file, QChar first, QChar last)
 {

@@ -150,7 +150,8 @@ DriveTable DriveTable::fromMounts(const QString &mountsText, const QString &home
     table.setDrive(QLatin1Char('C'), home, DriveType::Fixed);
     table.setDrive(QLatin1Char('Z'), QStringLiteral("/"), DriveType::Fixed);
 
-    DriveLetterMemory memory = DriveLetterMemory::load(memoryFile, QLatin1Char('D'), QLatin1Char('Y'));
+    DriveLetterMemory memory =
+        DriveLetterMemory::load(memoryFile, QLatin1Char('D'), QLatin1Char('Y'));
     bool memoryChanged = false;
     QSet<QString> seen;
     for (const DosFs::MountEntry &entry : DosFs::parseMountTable(mountsText)) {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace DosFs::Host {
 
@@ -45,8 +45,8 @@ QByteArray encodeName(const QString &hostPath)
 bool nameRoundTrips(const QByteArray &rawName)
 {
     // Plain ASCII always survives; only other bytes need the test.
-    const bool ascii = std::all_of(rawName.cbegin(), rawName.cend(),
-                                   [](char c) { return uchar(c) < 0x80; });
+    const bool ascii =
+        std::all_of(rawName.cbegin(), rawName.cend(), [](char c) { return uchar(c) < 0x80; });
     return ascii || QFile::encodeName(QFile::decodeName(rawName)) == rawName;
 }
 
@@ -174,7 +174,8 @@ QStringList caseMatches(const QString &hostFolder, const QString &name)
 
 OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)
 {
-    m_fd = ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    m_fd =
+        ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0)
         m_error = errno;
 }
@@ -289,8 +290,8 @@ bool targetStatusOfDosPath(const QString &dosPath, QString *hostPath, FileStatus
 bool DosFs::Host::readRegularFile(const QString &hostPath, QByteArray *bytes, int *error)
 {
     bytes->clear();
-    const int fd = ::open(encodeName(hostPath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *error = errno;
         return false;

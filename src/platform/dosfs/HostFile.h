@@ -46,7 +46,7 @@ struct FolderEntries
 {
     QStringList names;
     QList<unsigned char> kinds; // each name's d_type (DT_UNKNOWN where the file system gives none)
-    QStringList unnamed; // names that are no UTF-8, as far as they can be shown
+    QStringList unnamed;        // names that are no UTF-8, as far as they can be shown
     int error = 0;
 };
 FolderEntries readFolder(const QString &hostFolder);

@@ -35,7 +35,7 @@ QString withoutTimeZone(const QString &format)
 bool isSeparator(QChar c)
 {
     return !c.isLetterOrNumber() && !c.isSpace() && c != QLatin1Char('\'')
-        && c.category() != QChar::Other_Format;
+           && c.category() != QChar::Other_Format;
 }
 
 QChar separatorAfterField(const QString &format, const QString &fieldLetters, QChar fallback)
@@ -152,11 +152,10 @@ std::optional<QString> nonFiniteText(double value)
 } // namespace
 
 LocaleFormats::LocaleFormats(const QLocale &locale)
-    : m_locale(locale),
-      m_shortDateFormat(locale.dateFormat(QLocale::ShortFormat)),
+    : m_locale(locale), m_shortDateFormat(locale.dateFormat(QLocale::ShortFormat)),
       m_longTimeFormat(withoutTimeZone(locale.timeFormat(QLocale::LongFormat))),
-      m_dateSeparator(separatorAfterField(m_shortDateFormat, QStringLiteral("dMy"),
-                                          QLatin1Char('/'))),
+      m_dateSeparator(
+          separatorAfterField(m_shortDateFormat, QStringLiteral("dMy"), QLatin1Char('/'))),
       m_thousandSeparator(firstChar(locale.groupSeparator())),
       m_decimalSeparator(firstChar(locale.decimalPoint()))
 {
@@ -251,8 +250,8 @@ QDateTime LocaleFormats::strToDateTime(const QString &text, bool *ok) const
 {
     if (ok)
         *ok = false;
-    const QChar timeSeparator = separatorAfterField(m_longTimeFormat, QStringLiteral("hH"),
-                                                    QLatin1Char(':'));
+    const QChar timeSeparator =
+        separatorAfterField(m_longTimeFormat, QStringLiteral("hH"), QLatin1Char(':'));
     const QString separators = QRegularExpression::escape(QStringLiteral(":") + timeSeparator);
     const QString dayHalves = QStringLiteral("AM|PM|%1|%2")
                                   .arg(QRegularExpression::escape(m_locale.amText()),
@@ -260,8 +259,7 @@ QDateTime LocaleFormats::strToDateTime(const QString &text, bool *ok) const
     const QRegularExpression timeTail(
         QStringLiteral("^(.*\\S)\\s+(\\d{1,2})[%1](\\d{1,2})(?:[%1](\\d{1,2}))?(?:\\s*(%2))?$")
             .arg(separators, dayHalves),
-        QRegularExpression::CaseInsensitiveOption
-            | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
     const QString trimmed = text.trimmed();
     const QRegularExpressionMatch match = timeTail.match(trimmed);
@@ -275,7 +273,7 @@ QDateTime LocaleFormats::strToDateTime(const QString &text, bool *ok) const
         const QString half = match.captured(5);
         if (!half.isEmpty()) {
             const bool pm = half.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0
-                || half.compare(m_locale.pmText(), Qt::CaseInsensitive) == 0;
+                            || half.compare(m_locale.pmText(), Qt::CaseInsensitive) == 0;
             if (hour < 1 || hour > 12)
                 return {};
             hour = hour % 12 + (pm ? 12 : 0);
@@ -328,10 +326,10 @@ QString LocaleFormats::formatFloat2(double value) const
         return *text;
     const QString fixed = QString::number(std::fabs(value), 'f', 2);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
-    const QString sign = (value < 0 && fixed != QLatin1String("0.00")) ? QStringLiteral("-")
-                                                                        : QString();
+    const QString sign =
+        (value < 0 && fixed != QLatin1String("0.00")) ? QStringLiteral("-") : QString();
     return sign + groupedDigits(fixed.left(point), m_thousandSeparator) + m_decimalSeparator
-        + fixed.mid(point + 1);
+           + fixed.mid(point + 1);
 }
 
 QString LocaleFormats::formatGeneral(double value) const

@@ -17,10 +17,10 @@ QString unescapeMountField(const QString &field)
     result.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QString digits = field.mid(i + 1, 3);
-        const bool octal = digits.size() == 3
-            && std::all_of(digits.cbegin(), digits.cend(), [](QChar d) {
-                   return d >= QLatin1Char('0') && d <= QLatin1Char('7');
-               });
+        const bool octal =
+            digits.size() == 3 && std::all_of(digits.cbegin(), digits.cend(), [](QChar d) {
+                return d >= QLatin1Char('0') && d <= QLatin1Char('7');
+            });
         if (field.at(i) == QLatin1Char('\\') && octal) {
             result += QChar(digits.toInt(nullptr, 8));
             i += 3;
@@ -39,12 +39,14 @@ bool isUnder(const QString &path, const QString &folder)
 const QSet<QString> &networkTypes()
 {
     static const QSet<QString> types{
-        QStringLiteral("nfs"),         QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-        QStringLiteral("smb3"),        QStringLiteral("smbfs"),      QStringLiteral("ncpfs"),
-        QStringLiteral("afs"),         QStringLiteral("ceph"),       QStringLiteral("glusterfs"),
-        QStringLiteral("fuse.sshfs"),  QStringLiteral("sshfs"),      QStringLiteral("fuse.rclone"),
-        QStringLiteral("fuse.s3fs"),   QStringLiteral("davfs"),      QStringLiteral("fuse.davfs"),
-        QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("nfs"),        QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),       QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),      QStringLiteral("ncpfs"),
+        QStringLiteral("afs"),        QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"),  QStringLiteral("fuse.sshfs"),
+        QStringLiteral("sshfs"),      QStringLiteral("fuse.rclone"),
+        QStringLiteral("fuse.s3fs"),  QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs"), QStringLiteral("fuse.glusterfs"),
     };
     return types;
 }
@@ -53,9 +55,9 @@ const QSet<QString> &networkTypes()
 const QSet<QString> &removableMediaTypes()
 {
     static const QSet<QString> types{
-        QStringLiteral("vfat"),  QStringLiteral("msdos"),   QStringLiteral("exfat"),
-        QStringLiteral("ntfs"),  QStringLiteral("ntfs3"),   QStringLiteral("fuseblk"),
-        QStringLiteral("hfs"),   QStringLiteral("hfsplus"), QStringLiteral("iso9660"),
+        QStringLiteral("vfat"), QStringLiteral("msdos"),   QStringLiteral("exfat"),
+        QStringLiteral("ntfs"), QStringLiteral("ntfs3"),   QStringLiteral("fuseblk"),
+        QStringLiteral("hfs"),  QStringLiteral("hfsplus"), QStringLiteral("iso9660"),
         QStringLiteral("udf"),
     };
     return types;
@@ -69,7 +71,7 @@ bool isDiscType(const QString &fsType)
 bool isMediaFolder(const QString &mountPoint)
 {
     return isUnder(mountPoint, QStringLiteral("/media"))
-        || isUnder(mountPoint, QStringLiteral("/run/media"));
+           || isUnder(mountPoint, QStringLiteral("/run/media"));
 }
 
 } // namespace
@@ -95,11 +97,11 @@ DriveType mediumType(const MountEntry &entry)
     if (networkTypes().contains(entry.fsType))
         return DriveType::Network;
     const bool mediaType = removableMediaTypes().contains(entry.fsType);
-    const bool deviceInMediaFolder = isMediaFolder(entry.mountPoint)
-        && entry.source.startsWith(QLatin1String("/dev/"));
-    const bool removable = (mediaType
-                            && (isMediaFolder(entry.mountPoint)
-                                || isUnder(entry.mountPoint, QStringLiteral("/mnt"))))
+    const bool deviceInMediaFolder =
+        isMediaFolder(entry.mountPoint) && entry.source.startsWith(QLatin1String("/dev/"));
+    const bool removable =
+        (mediaType
+         && (isMediaFolder(entry.mountPoint) || isUnder(entry.mountPoint, QStringLiteral("/mnt"))))
         || deviceInMediaFolder;
     if (!removable)
         return DriveType::NotPresent;

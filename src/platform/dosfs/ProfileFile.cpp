@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -32,7 +32,8 @@ struct ProfileNameLess
             const auto r = static_cast<unsigned char>(*right);
             if (l >= 0x80 || r >= 0x80)
                 return QString::compare(QString::fromUtf8(left), QString::fromUtf8(right),
-                                        Qt::CaseInsensitive) < 0;
+                                        Qt::CaseInsensitive)
+                       < 0;
             const int diff = asciiLower(l) - asciiLower(r);
             if (diff != 0)
                 return diff < 0;
@@ -184,9 +185,8 @@ void ProfileFile::load()
     QByteArray bytes;
     int error = 0;
     if (!DosFs::Host::readRegularFile(m_hostPath, &bytes, &error)) {
-        m_readError = error == EINVAL
-            ? QStringLiteral("%1 is not a regular file").arg(m_hostPath)
-            : QString::fromLocal8Bit(std::strerror(error));
+        m_readError = error == EINVAL ? QStringLiteral("%1 is not a regular file").arg(m_hostPath)
+                                      : QString::fromLocal8Bit(std::strerror(error));
         return;
     }
     if (m_store->ini.LoadData(encodeText(decodeText(bytes)).toStdString()) < 0)
@@ -310,8 +310,8 @@ bool ProfileFile::updateFile(QString *error)
         return false;
     };
     if (!m_readError.isEmpty())
-        return fail(QStringLiteral("not overwritten because it could not be read (%1)")
-                        .arg(m_readError));
+        return fail(
+            QStringLiteral("not overwritten because it could not be read (%1)").arg(m_readError));
 
     std::string text;
     if (m_store->ini.Save(text, /*addSignature=*/false) < 0)

@@ -33,7 +33,9 @@ QString executableFolder()
         return executableFolderOverride();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return QFileInfo(QStringLiteral("/proc/self/exe"))
+        .canonicalFilePath()
+        .section(QLatin1Char('/'), 0, -2);
 }
 
 bool userMayWrite(const QString &hostFolder)
@@ -74,7 +76,7 @@ QString windowsFolder()
 QString userDataFolderHost()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/koravine");
+                           + QStringLiteral("/koravine");
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         ::chmod(Host::encodeName(folder).constData(), 0700);
     return folder;

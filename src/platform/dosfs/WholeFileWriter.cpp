@@ -32,10 +32,10 @@ QFileDevice::Permissions toPermissions(mode_t mode)
 {
     QFileDevice::Permissions permissions;
     const std::pair<mode_t, QFileDevice::Permission> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner},
-        {S_IXUSR, QFileDevice::ExeOwner},  {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IRUSR, QFileDevice::ReadOwner},  {S_IWUSR, QFileDevice::WriteOwner},
+        {S_IXUSR, QFileDevice::ExeOwner},   {S_IRGRP, QFileDevice::ReadGroup},
         {S_IWGRP, QFileDevice::WriteGroup}, {S_IXGRP, QFileDevice::ExeGroup},
-        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther},
+        {S_IROTH, QFileDevice::ReadOther},  {S_IWOTH, QFileDevice::WriteOther},
         {S_IXOTH, QFileDevice::ExeOther},
     };
     for (const auto &[bit, permission] : bits) {
@@ -70,8 +70,8 @@ bool writeWholeFile(const QString &dosPath, const QByteArray &data, bool ownerOn
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(errorText, file.errorString(), deAccessDenied);
-    const mode_t mode = ownerOnly ? mode_t(0600)
-                                  : (existing.exists ? existing.mode & 0777 : creationMode());
+    const mode_t mode =
+        ownerOnly ? mode_t(0600) : (existing.exists ? existing.mode & 0777 : creationMode());
     // Set on the temporary file, so the file never shows wider permissions than asked.
     file.setPermissions(toPermissions(mode));
     if (file.write(data) != data.size()) {

@@ -43,9 +43,8 @@ int WidgetDialogService::messageBox(const QString &text, const QString &title, M
     return showMessage(text, title, kind, buttons, std::nullopt, parent);
 }
 
-int WidgetDialogService::messageBoxAt(const QString &text, const QString &title,
-                                      MessageKind kind, Buttons buttons, const QPoint &topLeft,
-                                      QWidget *parent)
+int WidgetDialogService::messageBoxAt(const QString &text, const QString &title, MessageKind kind,
+                                      Buttons buttons, const QPoint &topLeft, QWidget *parent)
 {
     return showMessage(text, title, kind, buttons, topLeft, parent);
 }
@@ -62,8 +61,7 @@ QString WidgetDialogService::getOpenFileName(QWidget *parent, const QString &tit
 
 QString WidgetDialogService::getSaveFileName(QWidget *parent, const QString &title,
                                              const QString &folder, const QString &fileName,
-                                             const QString &filter,
-                                             const QString &defaultSuffix)
+                                             const QString &filter, const QString &defaultSuffix)
 {
     QFileDialog dialog(ownerOf(parent), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -81,8 +81,8 @@ zip_int64_t fileAttributes(SourceState *state, void *data, zip_uint64_t length)
     if (length < sizeof(zip_file_attributes_t))
         return fail(state, ZIP_ER_INVAL);
     auto *attributes = static_cast<zip_file_attributes_t *>(data);
-    attributes->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM
-                         | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
+    attributes->valid |=
+        ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
     attributes->host_system = zip_uint8_t(state->input.hostSystem);
     attributes->external_file_attributes = zip_uint32_t(state->input.attributes & 0xff);
     return sizeof(zip_file_attributes_t);
@@ -112,9 +112,8 @@ zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
-                                              ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES,
-                                              -1);
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
     default:
         return fail(state, ZIP_ER_OPNOTSUPP);
     }

@@ -13,10 +13,10 @@ struct zip_source;
 struct ZipEntryInput
 {
     QString hostPath;
-    qint64 size = 0;      // the bytes taken from the file, at most
-    time_t mtime = 0;     // the entry's time
-    int attributes = 0;   // DOS attribute bits
-    int hostSystem = 0;   // the host system byte the attributes are stored with
+    qint64 size = 0;    // the bytes taken from the file, at most
+    time_t mtime = 0;   // the entry's time
+    int attributes = 0; // DOS attribute bits
+    int hostSystem = 0; // the host system byte the attributes are stored with
     // Called when libzip starts reading the file (once); false cancels the write.
     std::function<bool()> started;
     // Called after every block; false cancels the write.

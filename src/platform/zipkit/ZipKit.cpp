@@ -80,10 +80,7 @@ int severity(int code)
 
 } // namespace
 
-ZipKit::ZipKit(QObject *parent)
-    : QObject(parent)
-{
-}
+ZipKit::ZipKit(QObject *parent) : QObject(parent) {}
 
 ZipKit::~ZipKit() = default;
 
@@ -125,7 +122,6 @@ void ZipKit::setCompression(int level)
     if (!m_busy)
         m_compression = qBound(0, level, 9);
 }
-
 
 QString ZipKit::MakeRelativePath(const QString &path, const QString &base)
 {
@@ -203,8 +199,7 @@ int ZipKit::cancelCallback(zip_t *, void *kit)
 
 int ZipKit::closeArchive(ZipArchive archive)
 {
-    zip_register_cancel_callback_with_state(archive.get(), &ZipKit::cancelCallback, nullptr,
-                                            this);
+    zip_register_cancel_callback_with_state(archive.get(), &ZipKit::cancelCallback, nullptr, this);
     if (archive.close())
         return zkOk;
     // zip_close failed before its rename: the old archive is untouched, the temp file gone.

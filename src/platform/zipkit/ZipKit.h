@@ -47,18 +47,18 @@ public:
     enum PwdAnswer { pqIgnore, pqUsePassword, pqAbort };
 
     enum Result : int {
-        zkCannotStart = -1,   // no archive name
+        zkCannotStart = -1, // no archive name
         zkOk = 0,
-        zkSkipped = 30,       // warning: entries left out after a password query was ignored
-        zkNothingToDo = 100,  // no file or entry matched
-        zkTooCorrupt = 110,   // nothing could be salvaged
+        zkSkipped = 30,      // warning: entries left out after a password query was ignored
+        zkNothingToDo = 100, // no file or entry matched
+        zkTooCorrupt = 110,  // nothing could be salvaged
         zkDiskFull = 150,
-        zkBusy = 180,         // another operation of this kit is running
+        zkBusy = 180, // another operation of this kit is running
         zkAborted = 190,
-        zkTestFailed = 200,   // the archive, or an entry in it, is damaged or has a refused name
+        zkTestFailed = 200, // the archive, or an entry in it, is damaged or has a refused name
         zkTempFile = 280,
         zkNamesRepeated = 370, // two files or entries share a name once paths are dropped
-        zkNoAccess = 400,     // the archive or a file cannot be read or written, or wrong password
+        zkNoAccess = 400,      // the archive or a file cannot be read or written, or wrong password
         // A repair that could not keep every entry: the damaged original is kept beside the
         // repaired archive (KeptArchive) and LostEntries names what the repair left out.
         zkRepairedWithLosses = 900
@@ -307,8 +307,8 @@ private:
     int stageFile(zip *archive, const ZipKitPrivate::FileToAdd &file, qint64 existingIndex);
 
     QString extractFolder();
-    int extractEntry(zip *archive, quint64 index, const ZipKitPrivate::EntryInfo &entry,
-                     int mode, const QString &hostFolder, const QString &archiveHost,
+    int extractEntry(zip *archive, quint64 index, const ZipKitPrivate::EntryInfo &entry, int mode,
+                     const QString &hostFolder, const QString &archiveHost,
                      QSet<QPair<quint64, quint64>> *written);
     int writeEntry(zip_file *file, const ZipKitPrivate::EntryInfo &entry, const QString &target);
 
@@ -354,8 +354,8 @@ private:
     bool m_busy = false;
 
     int m_result = zkOk;
-    QStringList m_items;          // FilesToProcess as the running operation took it
-    QList<bool> m_itemFailed;     // per item of m_items
+    QStringList m_items;      // FilesToProcess as the running operation took it
+    QList<bool> m_itemFailed; // per item of m_items
     QStringList m_failedItems;
     QStringList m_failedEntryNames; // failed entries of an extraction of every entry
     QStringList m_lostEntries;

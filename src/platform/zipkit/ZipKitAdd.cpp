@@ -80,8 +80,7 @@ bool isWanted(int mode, const FileToAdd &file, const ExistingEntry *existing)
 bool isAsGathered(const FileToAdd &file)
 {
     const QFileInfo now(file.hostPath);
-    return now.size() == file.size
-           && time_t(now.lastModified().toSecsSinceEpoch()) == file.mtime;
+    return now.size() == file.size && time_t(now.lastModified().toSecsSinceEpoch()) == file.mtime;
 }
 
 } // namespace

@@ -4,7 +4,7 @@ namespace ZipKitDosTime {
 
 namespace {
 constexpr qint32 kFirstStamp = (((0 << 9) | (1 << 5) | 1) << 16); // 1980-01-01 00:00:00
-constexpr int kLastYear = 80 + 127;                                 // 2107
+constexpr int kLastYear = 80 + 127;                               // 2107
 } // namespace
 
 qint32 fromTime(time_t time)
@@ -23,8 +23,8 @@ qint32 fromTime(time_t time)
     }
     const quint32 date = (quint32(local.tm_year - 80) << 9) | (quint32(local.tm_mon + 1) << 5)
                          | quint32(local.tm_mday);
-    const quint32 clock = (quint32(local.tm_hour) << 11) | (quint32(local.tm_min) << 5)
-                          | quint32(local.tm_sec / 2);
+    const quint32 clock =
+        (quint32(local.tm_hour) << 11) | (quint32(local.tm_min) << 5) | quint32(local.tm_sec / 2);
     return qint32((date << 16) | clock);
 }
 

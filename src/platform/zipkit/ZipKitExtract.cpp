@@ -13,8 +13,8 @@
 #include <QSet>
 
 #include <cerrno>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +33,11 @@ QString joinPath(const QString &folder, const QString &name)
 
 bool isWanted(int mode, const EntryInfo &entry, const QFileInfo &existing, bool exists)
 {
-    const bool newer = !exists
-                       || ZipKitDosTime::isLater(entry.dosDateTime,
-                                                 ZipKitDosTime::fromTime(time_t(
-                                                     existing.lastModified().toSecsSinceEpoch())));
+    const bool newer =
+        !exists
+        || ZipKitDosTime::isLater(
+            entry.dosDateTime,
+            ZipKitDosTime::fromTime(time_t(existing.lastModified().toSecsSinceEpoch())));
     switch (mode) {
     case ZipKit::xpmFreshen:
         return exists && newer;

@@ -178,8 +178,7 @@ bool hasExtensionIn(const QString &name, const QString &extensions)
             continue;
         if (!extension.startsWith(u'.'))
             extension.prepend(u'.');
-        if (name.size() >= extension.size()
-            && SameDosName(name.right(extension.size()), extension))
+        if (name.size() >= extension.size() && SameDosName(name.right(extension.size()), extension))
             return true;
     }
     return false;

@@ -41,9 +41,9 @@ bool matchesAnyMask(const QString &entryName, const QStringList &masks);
 // case (the listing shows names folded). An empty item names nothing.
 struct NamedSelection
 {
-    QList<bool> selected;                // per entry
-    QList<QList<qsizetype>> itemsOf;     // per entry: the items that name it
-    QList<bool> itemMatched;             // per item: it named at least one entry
+    QList<bool> selected;            // per entry
+    QList<QList<qsizetype>> itemsOf; // per entry: the items that name it
+    QList<bool> itemMatched;         // per item: it named at least one entry
 };
 NamedSelection selectNamedEntries(const QStringList &entryNames, const QStringList &items);
 

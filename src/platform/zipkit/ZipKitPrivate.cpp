@@ -89,8 +89,8 @@ bool readEntryInfo(zip_t *archive, zip_uint64_t index, EntryInfo *entry)
     entry->compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
     entry->mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
     entry->dosDateTime = ZipKitDosTime::fromTime(entry->mtime);
-    entry->encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-                       && st.encryption_method != ZIP_EM_NONE;
+    entry->encrypted =
+        (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     entry->folder = ZipKitNames::isFolderEntry(entry->name);
     zip_uint8_t system = 0;
     zip_uint32_t external = 0;
@@ -120,8 +120,8 @@ zip_uint8_t hostSystemFor(const QString &entryName)
     return ZIP_OPSYS_DOS;
 }
 
-void setEntryCompression(zip_t *archive, zip_uint64_t index, const QString &name,
-                         int compression, const QString &storedExtensions)
+void setEntryCompression(zip_t *archive, zip_uint64_t index, const QString &name, int compression,
+                         const QString &storedExtensions)
 {
     const int level = qBound(0, compression, 9);
     if (level == 0 || ZipKitNames::hasExtensionIn(name, storedExtensions))

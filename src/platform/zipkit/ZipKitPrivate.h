@@ -37,7 +37,7 @@ namespace ZipKitPrivate {
 
 // Owns one libzip handle and frees it with Free on every path that does not hand it on, so
 // that an early return never leaks it or leaves an archive half written.
-template <typename Handle, auto Free>
+template<typename Handle, auto Free>
 class ZipHandle
 {
 public:
@@ -84,10 +84,10 @@ using ZipSource = ZipHandle<zip_source_t, zip_source_free>;
 struct EntryInfo
 {
     zip_uint64_t index = 0;
-    QString name;          // as stored, '/' between folders
+    QString name; // as stored, '/' between folders
     qint64 size = 0;
     qint64 compressedSize = 0;
-    int attributes = 0;    // DOS attribute bits
+    int attributes = 0; // DOS attribute bits
     qint32 dosDateTime = 0;
     time_t mtime = 0;
     bool encrypted = false;
@@ -96,7 +96,7 @@ struct EntryInfo
 
 struct FileToAdd
 {
-    qsizetype item = -1;   // the item of FilesToProcess that named it
+    qsizetype item = -1; // the item of FilesToProcess that named it
     QString hostPath;
     QString entryName;
     qint64 size = 0;
@@ -108,7 +108,7 @@ struct FileToAdd
 struct SalvagedEntry
 {
     QString name;
-    QString dataPath;      // the entry's data, read whole, in the scratch folder
+    QString dataPath; // the entry's data, read whole, in the scratch folder
     qint64 size = 0;
     time_t mtime = 0;
     int attributes = 0;
@@ -143,8 +143,8 @@ QList<EntryInfo> readEntries(zip_t *archive);
 zip_uint8_t hostSystemFor(const QString &entryName);
 
 // Compression method and level of a new entry named name.
-void setEntryCompression(zip_t *archive, zip_uint64_t index, const QString &name,
-                         int compression, const QString &storedExtensions);
+void setEntryCompression(zip_t *archive, zip_uint64_t index, const QString &name, int compression,
+                         const QString &storedExtensions);
 
 // A file name beside target that is not taken yet, for a file written whole and renamed.
 QString siblingTempName(const QString &target);

@@ -251,7 +251,8 @@ int ZipKit::repairArchive(const QString &archiveHost)
         code = keepOriginal(archiveHost, rebuilt);
     else if (code == zkOk
              && ::rename(QFile::encodeName(rebuilt).constData(),
-                         QFile::encodeName(archiveHost).constData()) != 0) {
+                         QFile::encodeName(archiveHost).constData())
+                    != 0) {
         code = ZipKitPrivate::resultForErrno(errno);
     }
     if (code != zkOk && code != zkRepairedWithLosses) {
@@ -299,8 +300,7 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         // Sound by the central directory and by its own local header, or not ours to judge:
         // it stays byte for byte. An entry the streaming read could not find reads back
         // through the central directory alone, and libzip does not check its local header.
-        const bool sound = tested == zkSkipped
-                           || (tested == zkOk && saved.contains(entry.name));
+        const bool sound = tested == zkSkipped || (tested == zkOk && saved.contains(entry.name));
         if (sound) {
             kept.insert(entry.name);
             ++*expected;
@@ -308,8 +308,8 @@ int ZipKit::rebuildFromDirectory(const QString &archiveHost, const QString &rebu
         }
         const auto found = saved.constFind(entry.name);
         if (found != saved.constEnd() && !kept.contains(entry.name)) {
-            code = addSalvaged(archive.get(), salvage->entries.at(found.value()),
-                               qint64(entry.index));
+            code =
+                addSalvaged(archive.get(), salvage->entries.at(found.value()), qint64(entry.index));
             if (code != zkOk)
                 break;
             kept.insert(entry.name);
@@ -506,14 +506,15 @@ int ZipKit::addSalvaged(zip_t *archive, const SalvagedEntry &entry, qint64 repla
     input.mtime = entry.mtime; // keeps the entry's time; see ZipEntrySource
     input.attributes = entry.attributes;
     input.hostSystem = ZipKitPrivate::hostSystemFor(entry.name);
-    input.progressed = [this](qint64) { return !m_abortRequested; };
+    input.progressed = [this](qint64) {
+        return !m_abortRequested;
+    };
     ZipSource source(createZipEntrySource(archive, std::move(input)));
     const QByteArray name = entry.name.toUtf8();
     zip_int64_t index = -1;
     if (source && replacing >= 0)
-        index = zip_file_replace(archive, zip_uint64_t(replacing), source.get(), 0) == 0
-                    ? replacing
-                    : -1;
+        index = zip_file_replace(archive, zip_uint64_t(replacing), source.get(), 0) == 0 ? replacing
+                                                                                         : -1;
     else if (source)
         index = zip_file_add(archive, name.constData(), source.get(), ZIP_FL_ENC_UTF_8);
     if (index < 0)
@@ -551,8 +552,8 @@ int ZipKit::verifyArchive(const QString &hostPath, int expectedEntries)
     const ZipArchive archive = ZipArchive::open(hostPath, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive)
         return zkTestFailed;
-    int code = zip_get_num_entries(archive.get(), 0) == expectedEntries ? int(zkOk)
-                                                                         : int(zkTestFailed);
+    int code =
+        zip_get_num_entries(archive.get(), 0) == expectedEntries ? int(zkOk) : int(zkTestFailed);
     for (zip_int64_t i = 0; code == zkOk && i < expectedEntries; ++i) {
         EntryInfo entry;
         if (!ZipKitPrivate::readEntryInfo(archive.get(), zip_uint64_t(i), &entry))

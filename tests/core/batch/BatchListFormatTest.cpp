@@ -42,9 +42,38 @@ TEST(BatchListFormat, RoundTripOfEveryColumnWithNonAsciiPaths)
 TEST(BatchListFormat, FileOfTheWindowsVersionReadsRight)
 {
     const QByteArray bytes = "Nightly\r\n" + line({"1", "C:\\CAF\xc9", "", "D:\\B\xdcRO", "39"})
-                             + "\r\n" + line({"2", "C:\\A", "", "D:\\B", "", "", "", "", "", "",
-                                              "", "", "", "", "", "", "", "", "", "", "", "",
-                                              "", "", "", "", "", "", "", "", "\x81\xe9\x09"})
+                             + "\r\n"
+                             + line({"2",
+                                     "C:\\A",
+                                     "",
+                                     "D:\\B",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "",
+                                     "\x81\xe9\x09"})
                              + "\r\n\x1a";
     const TBatchListContent content = ReadBatchList(bytes);
     EXPECT_EQ(content.Description, "Nightly");
@@ -70,7 +99,8 @@ TEST(BatchListFormat, PasswordBytesNextToAPathWithAccentComeBackWhole)
 TEST(BatchListFormat, LinesOfEveryShape)
 {
     const QString longFolder = QStringLiteral("C:\\") + QString(400, QLatin1Char('L'));
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QList<QStringList> rows; // the first cells of each row
     } cases[] = {
@@ -82,7 +112,8 @@ TEST(BatchListFormat, LinesOfEveryShape)
         // A blank middle line is an empty row.
         {"d\r\n\r\n" + line({"3", "C:\\A"}) + "\r\n", {{}, {"3", "C:\\A"}}},
         // LF-only lines.
-        {"d\n" + line({"1", "C:\\A"}) + "\n" + line({"2", "C:\\B"}), {{"1", "C:\\A"}, {"2", "C:\\B"}}},
+        {"d\n" + line({"1", "C:\\A"}) + "\n" + line({"2", "C:\\B"}),
+         {{"1", "C:\\A"}, {"2", "C:\\B"}}},
         // Fields beyond the 32nd are ignored.
         {"d\r\n" + line({"1"}) + "extra\tmore\t\r\n", {{"1"}}},
     };
@@ -127,8 +158,10 @@ namespace {
 TEST(BatchListFormat, ByteOrderMarksWriteBackTheSame)
 {
     const QByteArray bom = "\xef\xbb\xbf";
-    const TBatchListContent content = ReadBatchList(bom + bom + "d\r\n" + bom + "1\t" + bom + "C:\\A\t");
-    const TBatchListContent again = ReadBatchList(WriteBatchList(content.Description, content.Rows));
+    const TBatchListContent content =
+        ReadBatchList(bom + bom + "d\r\n" + bom + "1\t" + bom + "C:\\A\t");
+    const TBatchListContent again =
+        ReadBatchList(WriteBatchList(content.Description, content.Rows));
     EXPECT_EQ(again.Description, content.Description);
     EXPECT_EQ(again.Rows, content.Rows);
     EXPECT_EQ(content.Rows[0][1], QStringLiteral("\ufeffC:\\A"));

@@ -11,7 +11,8 @@
 TEST(FolderArchiveName, NamesTheArchiveInsideTheFolderAfterIt)
 {
     const QString longName(200, QLatin1Char('L'));
-    const struct {
+    const struct
+    {
         QString folder;
         QString extension;
         QString archive;
@@ -27,8 +28,8 @@ TEST(FolderArchiveName, NamesTheArchiveInsideTheFolderAfterIt)
         {"\\\\SERVER\\SHARE\\DIR", ".ZIP", "\\\\SERVER\\SHARE\\DIR\\DIR.ZIP"},
         {"\\\\SERVER\\SHARE\\", ".ZIP", "\\\\SERVER\\SHARE\\SHARE.ZIP"},
         // Names and paths are never cut.
-        {"C:\\DATA\\" + longName, ".ABCDEFGHI", "C:\\DATA\\" + longName + "\\" + longName
-                                                   + ".ABCDEFGHI"},
+        {"C:\\DATA\\" + longName, ".ABCDEFGHI",
+         "C:\\DATA\\" + longName + "\\" + longName + ".ABCDEFGHI"},
         // A folder without a name has no archive.
         {"", ".ZIP", ""},
         {"\\", ".ZIP", ""},
@@ -39,7 +40,8 @@ TEST(FolderArchiveName, NamesTheArchiveInsideTheFolderAfterIt)
 
 TEST(ArchiveExtension, SettingTextGetsALeadingDotWithinTenCharacters)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QString extension;
     } cases[] = {
@@ -58,7 +60,8 @@ TEST(ArchiveExtension, SettingTextGetsALeadingDotWithinTenCharacters)
 
 TEST(ArchiveAttrToFileAttr, KeepsReadOnlyHiddenSystemAndArchive)
 {
-    const struct {
+    const struct
+    {
         int attr;
         int kept;
     } cases[] = {
@@ -71,7 +74,8 @@ TEST(ArchiveAttrToFileAttr, KeepsReadOnlyHiddenSystemAndArchive)
 
 TEST(FolderGaugePercent, RoundsHalvesToEvenAndStaysWithinTheGauge)
 {
-    const struct {
+    const struct
+    {
         qint64 done;
         qint64 queued;
         std::optional<int> percent;
@@ -80,10 +84,10 @@ TEST(FolderGaugePercent, RoundsHalvesToEvenAndStaysWithinTheGauge)
         {10, -1, std::nullopt},
         {0, 100, 0},
         {1, 2, 50},
-        {1, 8, 12},     // 12.5
-        {3, 8, 38},     // 37.5
-        {5, 1000, 0},   // 0.5
-        {15, 1000, 2},  // 1.5
+        {1, 8, 12},    // 12.5
+        {3, 8, 38},    // 37.5
+        {5, 1000, 0},  // 0.5
+        {15, 1000, 2}, // 1.5
         {300, 100, 100},
         {qint64(1) << 40, qint64(1) << 41, 50},
     };
@@ -102,17 +106,18 @@ TEST(ConsolidationKeeps, OnlyAnEntryOfExactlyTheNameSizeAndTimeLetsAFileGo)
 {
     const QList<ZipKit::StoredEntry> stored = {
         {"A.TXT", 5, kMid}, {"SUB/B.TXT", 5, kMid}, {"C.TXT", 5, kMid}, {"D.TXT", 5, kMid}};
-    const struct {
+    const struct
+    {
         ListedFileState file;
         bool keep;
     } cases[] = {
         {{"A.TXT", true, 5, kMid}, false},
-        {{"a.txt", true, 5, kMid}, true},     // a case twin of the entry
-        {{"B.TXT", true, 5, kMid}, true},     // only in a sub-folder of the archive
-        {{"C.TXT", true, 6, kMid}, true},     // grew since
-        {{"D.TXT", true, 5, k2050}, true},    // another time
-        {{"D.TXT", false, 0, 0}, true},       // gone
-        {{"E.TXT", true, 5, kMid}, true},     // never reached the archive
+        {{"a.txt", true, 5, kMid}, true},  // a case twin of the entry
+        {{"B.TXT", true, 5, kMid}, true},  // only in a sub-folder of the archive
+        {{"C.TXT", true, 6, kMid}, true},  // grew since
+        {{"D.TXT", true, 5, k2050}, true}, // another time
+        {{"D.TXT", false, 0, 0}, true},    // gone
+        {{"E.TXT", true, 5, kMid}, true},  // never reached the archive
     };
     QList<ListedFileState> files;
     for (const auto &c : cases)

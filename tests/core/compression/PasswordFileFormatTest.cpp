@@ -29,13 +29,14 @@ TEST(PasswordFileFormat, EveryLengthAndEveryByteComesBackThroughTheFile)
 
 TEST(PasswordFileFormat, FilesOfTheWindowsVersionAndDamagedOnesRead)
 {
-    const struct {
+    const struct
+    {
         QByteArray file;
         bool readable;
         QByteArray scrambled;
     } cases[] = {
         {"abc\r\n", true, "abc"},
-        {"abc", true, "abc"},                 // no line end
+        {"abc", true, "abc"}, // no line end
         {"abc\n", true, "abc"},
         {"abc\x1a\r\nKV-HEX\r\n", true, "abc"}, // the end-of-file mark ends it all
         {"\r\n", true, ""},
@@ -47,7 +48,8 @@ TEST(PasswordFileFormat, FilesOfTheWindowsVersionAndDamagedOnesRead)
     };
     for (const auto &c : cases) {
         QByteArray scrambled;
-        EXPECT_EQ(ScrambledPasswordFromFile(c.file, &scrambled), c.readable) << c.file.toHex().constData();
+        EXPECT_EQ(ScrambledPasswordFromFile(c.file, &scrambled), c.readable)
+            << c.file.toHex().constData();
         if (c.readable) {
             EXPECT_EQ(scrambled, c.scrambled) << c.file.toHex().constData();
         }

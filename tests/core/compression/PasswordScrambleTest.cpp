@@ -19,12 +19,14 @@ TEST(PasswordScramble, EveryLengthComesBack)
 
 TEST(PasswordScramble, EscapedOnlyWhenASeparatorOccurs)
 {
-    const struct {
+    const struct
+    {
         QByteArray scrambled;
         bool escaped;
     } cases[] = {
-        {"plain\x80\xff", false}, {QByteArray("a\tb", 3), true}, {"a\nb", true},
-        {"a\rb", true},           {"a\x1a", true},               {"", false},
+        {"plain\x80\xff", false}, {QByteArray("a\tb", 3), true},
+        {"a\nb", true},           {"a\rb", true},
+        {"a\x1a", true},          {"", false},
     };
     for (const auto &c : cases) {
         const TStoredPassword stored = StoredPasswordOf(c.scrambled);

@@ -12,8 +12,11 @@ TEST(FileCopyRules, FreeSpacePromptRule)
         qint64 freeSpace;
         bool prompt;
     } cases[] = {
-        {10000, 9000, true},       {10500, 9000, true},        {10000, -1, false},
-        {9000, 9000, false},       {5 * kGiB, 4 * kGiB + 1, true},
+        {10000, 9000, true},
+        {10500, 9000, true},
+        {10000, -1, false},
+        {9000, 9000, false},
+        {5 * kGiB, 4 * kGiB + 1, true},
         {6 * kGiB, 6 * kGiB, false},
     };
     for (const auto &c : cases)

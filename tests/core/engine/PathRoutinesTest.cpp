@@ -1,5 +1,5 @@
-#include "core/engine/FileData.h"
 #include "core/engine/PathRoutines.h"
+#include "core/engine/FileData.h"
 #include "platform/dosfs/LocaleFormats.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@
 
 namespace {
 
-struct TextCase {
+struct TextCase
+{
     const char *routine;
     std::function<QString(const QString &)> apply;
     QString input;
@@ -78,7 +79,8 @@ TEST(PathRoutines, IsFixedDriveRefusesLowerCaseAndNonLetters)
 TEST(PathRoutines, FormatByteSize)
 {
     LocaleFormats::load();
-    const struct {
+    const struct
+    {
         qint64 bytes;
         const char *expected;
     } cases[] = {
@@ -99,14 +101,16 @@ TEST(PathRoutines, FormatByteSize)
 
 TEST(PathRoutines, AttributeLetters)
 {
-    const struct {
+    const struct
+    {
         int flags;
         const char *letters;
     } toLetters[] = {{33, "ar"}, {39, "ashr"}, {16, "d"}, {0, ""}, {-1, ""}, {63, "advshr"}};
     for (const auto &c : toLetters)
         EXPECT_EQ(AttrFlagsToLetters(c.flags), c.letters) << c.flags;
 
-    const struct {
+    const struct
+    {
         const char *letters;
         int flags;
     } toFlags[] = {{"ashr", 39}, {"d", 0}, {"v", 0}, {"ar", 33}, {"ASHR", 0}, {"rha", 35}};

@@ -13,7 +13,8 @@ QStringList line(const QStringList &words)
 
 TEST(CommandLine, SwitchWords)
 {
-    const struct {
+    const struct
+    {
         QStringList words;
         const char *name;
         int index;
@@ -35,24 +36,27 @@ TEST(CommandLine, SwitchWords)
         {{"D$1F"}, "D", 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FindParamIndex(line(c.words), c.name), c.index) << c.words.join(' ').toStdString();
+        EXPECT_EQ(FindParamIndex(line(c.words), c.name), c.index)
+            << c.words.join(' ').toStdString();
 }
 
 TEST(CommandLine, RunTimeIntegers)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> value;
-    } cases[] = {{"10", 10},   {"  7", 7},         {"+3", 3},  {"-5", -5},     {"$1F", 31},
-                 {"", {}},     {"10s", {}},        {"1 ", {}}, {"$", {}},      {"99999999999", {}},
-                 {"010", 10},  {"-$10", -16}};
+    } cases[] = {{"10", 10},  {"  7", 7},   {"+3", 3},  {"-5", -5}, {"$1F", 31},
+                 {"", {}},    {"10s", {}},  {"1 ", {}}, {"$", {}},  {"99999999999", {}},
+                 {"010", 10}, {"-$10", -16}};
     for (const auto &c : cases)
         EXPECT_EQ(ParseRunTimeInteger(c.text), c.value) << c.text;
 }
 
 TEST(CommandLine, CountdownArgument)
 {
-    const struct {
+    const struct
+    {
         QStringList words;
         const char *argument;
         bool countdown;
@@ -81,7 +85,8 @@ TEST(CommandLine, CountdownArgument)
 
 TEST(CommandLine, RunsThatStayMinimizedFromTheStart)
 {
-    const struct {
+    const struct
+    {
         QStringList words;
         bool minimized;
     } cases[] = {
@@ -96,7 +101,8 @@ TEST(CommandLine, RunsThatStayMinimizedFromTheStart)
         {{}, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(StartsMinimizedRun(line(c.words)), c.minimized) << c.words.join(' ').toStdString();
+        EXPECT_EQ(StartsMinimizedRun(line(c.words)), c.minimized)
+            << c.words.join(' ').toStdString();
 }
 
 TEST(CommandLine, BatchListFiles)

@@ -41,7 +41,8 @@ TEST(ExclusionHistory, EmptyEntryIsWrittenAsBlankUnlessBlankIsListed)
 
 TEST(ExclusionHistory, BlankReadsAsTheEmptyEntry)
 {
-    const struct {
+    const struct
+    {
         QStringList lines;
         QStringList expected;
     } cases[] = {
@@ -73,13 +74,15 @@ TEST(RecentFolders, SavedPairSwapsOrShiftsTheCaptions)
 {
     const QString pair = RecentFolderPair("C:\\DATA", "D:\\BACKUP");
     ASSERT_EQ(pair, "C:\\DATA >> D:\\BACKUP");
-    const struct {
+    const struct
+    {
         const char *name;
         RecentCaptions before;
         RecentCaptions after;
     } cases[] = {
         {"already third: swaps with the first",
-         {"A", "B", "c:\\data >> d:\\backup", "D"}, {pair, "B", "A", "D"}},
+         {"A", "B", "c:\\data >> d:\\backup", "D"},
+         {pair, "B", "A", "D"}},
         {"already first", {pair, "B", "", ""}, {pair, "B", "", ""}},
         {"new: the fourth drops out", {"A", "B", "C", "D"}, {pair, "A", "B", "C"}},
         {"new, into an empty list", {"", "", "", ""}, {pair, "", "", ""}},
@@ -111,17 +114,15 @@ TEST(RecentFolders, OnlyItemsWithACaptionAreWritten)
 // or a line break; other pairs are never saved.
 TEST(RecentFolders, OnlyPairsTheCaptionGivesBackAreStorable)
 {
-    const struct {
+    const struct
+    {
         const char *source;
         const char *target;
         bool storable;
     } cases[] = {
-        {"C:\\A", "D:\\B", true},
-        {"C:\\A B", "\\\\SERVER\\SHARE\\X", true},
-        {"C:\\A>>B", "D:\\B", false},
-        {"C:\\A", "D:\\B>>", false},
-        {"C:\\A\rB", "D:\\B", false},
-        {"C:\\A", "D:\\B\nC", false},
+        {"C:\\A", "D:\\B", true},     {"C:\\A B", "\\\\SERVER\\SHARE\\X", true},
+        {"C:\\A>>B", "D:\\B", false}, {"C:\\A", "D:\\B>>", false},
+        {"C:\\A\rB", "D:\\B", false}, {"C:\\A", "D:\\B\nC", false},
         {"", "D:\\B", false},
     };
     for (const auto &c : cases) {

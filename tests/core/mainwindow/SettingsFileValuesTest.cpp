@@ -31,16 +31,14 @@ protected:
 
 TEST_F(StoredValues, IntegerThatDoesNotParseIsToldApartFromAMissingKey)
 {
-    const struct {
+    const struct
+    {
         const char *stored;
         std::optional<int> expected;
     } cases[] = {
-        {"2162688", 2162688},
-        {"0x210000", 0x210000},
-        {"-5", -5},
-        {"1/1/80", std::nullopt}, // a short date text, as older files held
-        {"", std::nullopt},
-        {"12abc", std::nullopt},
+        {"2162688", 2162688}, {"0x210000", 0x210000},
+        {"-5", -5},           {"1/1/80", std::nullopt}, // a short date text, as older files held
+        {"", std::nullopt},   {"12abc", std::nullopt},
     };
     for (const auto &c : cases) {
         profileWith(QStringLiteral("UseDateFrom"), QString::fromLatin1(c.stored));
@@ -53,15 +51,16 @@ TEST_F(StoredValues, IntegerThatDoesNotParseIsToldApartFromAMissingKey)
 
 TEST_F(StoredValues, IndexOutsideItsRangeReadsTheDefault)
 {
-    const struct {
+    const struct
+    {
         const char *stored;
         int expected;
     } cases[] = {{"1", 1}, {"2", 2}, {"3", 0}, {"-1", 0}, {"Maximum", 0}};
     for (const auto &c : cases) {
         profileWith(QStringLiteral("Compression Speed"), QString::fromLatin1(c.stored));
-        EXPECT_EQ(ReadIntegerInRange(m_profile, kSection, QStringLiteral("Compression Speed"), 0,
-                                     0, 2),
-                  c.expected)
+        EXPECT_EQ(
+            ReadIntegerInRange(m_profile, kSection, QStringLiteral("Compression Speed"), 0, 0, 2),
+            c.expected)
             << c.stored;
     }
 }
@@ -69,7 +68,8 @@ TEST_F(StoredValues, IndexOutsideItsRangeReadsTheDefault)
 TEST(StoredCount, OnlyDigitsWithinTheLimitAreKept)
 {
     const qint64 days = std::numeric_limits<qint32>::max();
-    const struct {
+    const struct
+    {
         const char *stored;
         qint64 limit;
         const char *expected;
@@ -96,14 +96,15 @@ TEST(StoredDates, ReadBackAsDaysOnlyWhenTheyAreDosDates)
     EXPECT_EQ(DayOfStoredDate(544145408), QDate(1996, 3, 15));
     EXPECT_EQ(DayOfStoredDate(544145408 + (13 << 11)), QDate(1996, 3, 15)); // 13:00
     EXPECT_EQ(DayOfStoredDate(0), std::nullopt);
-    EXPECT_EQ(DayOfStoredDate((13 << 21) | (1 << 16)), std::nullopt); // month 13
-    EXPECT_EQ(DayOfStoredDate(0x00210000 | (24 << 11)), std::nullopt);    // hour 24
+    EXPECT_EQ(DayOfStoredDate((13 << 21) | (1 << 16)), std::nullopt);  // month 13
+    EXPECT_EQ(DayOfStoredDate(0x00210000 | (24 << 11)), std::nullopt); // hour 24
 }
 
 TEST(StoredDates, FieldTextIsSavedAsADosDateOrZeroOutsideTheYears)
 {
     const LocaleFormats formats(QLocale(QLocale::English, QLocale::UnitedStates));
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<qint32> expected;
     } cases[] = {

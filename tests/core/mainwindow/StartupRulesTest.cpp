@@ -29,14 +29,15 @@ TEST(Startup, ProgramOnARemovableDriveWorksInTheWindowsFolder)
 
 TEST(Startup, WindowIsPulledBackOntoTheScreen)
 {
-    const struct {
+    const struct
+    {
         int left, top;
         int expectedLeft, expectedTop;
     } cases[] = {
         {50, 100, 50, 100},
-        {2000, 100, 1024 - 529, 100},   // right edge meets the screen's right edge
+        {2000, 100, 1024 - 529, 100}, // right edge meets the screen's right edge
         {-30, -10, 0, 0},
-        {50, 500, 50, 768 - 427 - 25},  // too tall for the space below: moved up
+        {50, 500, 50, 768 - 427 - 25}, // too tall for the space below: moved up
     };
     for (const auto &c : cases) {
         const WindowPlacement placement = KeepWindowOnScreen(c.left, c.top, 529, 427, 1024, 768);

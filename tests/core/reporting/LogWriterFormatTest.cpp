@@ -15,14 +15,10 @@ TEST(LogWriterFormat, NamesGetTheLogExtension)
         QString text;
         QString expected;
     } cases[] = {
-        {"", "Koravine.Log"},
-        {"Run.txt", "Run.Log"},
-        {"Run", "Run.Log"},
-        {"Run.Old.txt", "Run.Old.Log"},
-        {"Run.", "Run.Log"},
-        {"LOGS.D\\RUN", "LOGS.D\\RUN.Log"},
-        {"C:RUN", "C:RUN.Log"},
-        {"Koravine.Log", "Koravine.Log"},
+        {"", "Koravine.Log"},   {"Run.txt", "Run.Log"},
+        {"Run", "Run.Log"},     {"Run.Old.txt", "Run.Old.Log"},
+        {"Run.", "Run.Log"},    {"LOGS.D\\RUN", "LOGS.D\\RUN.Log"},
+        {"C:RUN", "C:RUN.Log"}, {"Koravine.Log", "Koravine.Log"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeLogFileName(c.text, "Koravine.Log"), c.expected) << c.text.toStdString();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(ReportFile, HeaderAndLinesAsWritten)
 {
     ReportFileHeader header;
@@ -14,8 +13,9 @@ TEST(ReportFile, HeaderAndLinesAsWritten)
     header.savedAt = "12/26/26 1:05:09 PM";
     header.itemCount = "12";
     header.sizeTotal = "40960";
-    EXPECT_EQ(ReportFileText(header, {"A.TXT\t1", "B.TXT\t2"}),
-              QByteArray(">UnMatched\t12/26/26 1:05:09 PM\t12\t40960\t\r\nA.TXT\t1\r\nB.TXT\t2\r\n"));
+    EXPECT_EQ(
+        ReportFileText(header, {"A.TXT\t1", "B.TXT\t2"}),
+        QByteArray(">UnMatched\t12/26/26 1:05:09 PM\t12\t40960\t\r\nA.TXT\t1\r\nB.TXT\t2\r\n"));
     header.archived = false;
     EXPECT_TRUE(ReportFileText(header, {}).startsWith("UnMatched\t"));
 }
@@ -28,14 +28,15 @@ TEST(ReportFile, ALineBreakInsideALineNeverStartsAnotherLine)
     EXPECT_EQ(text.count("\r\n"), 3);
     const ParsedReportFile parsed = ParseReportFile(text);
     const QString substitute(kLineBreakSubstitute);
-    EXPECT_EQ(parsed.lines, QStringList({"A" + substitute + "B.TXT\t1",
-                                         "C" + substitute + "D" + substitute + substitute
-                                             + ".TXT"}));
+    EXPECT_EQ(parsed.lines,
+              QStringList({"A" + substitute + "B.TXT\t1",
+                           "C" + substitute + "D" + substitute + substitute + ".TXT"}));
 }
 
 TEST(ReportFile, ReadingTheHeader)
 {
-    const struct {
+    const struct
+    {
         const char *bytes;
         bool hasHeader;
         bool archived;
@@ -93,17 +94,15 @@ TEST(ReportFile, TotalsOfTheLinesThemselves)
                                "C               \t     250\t---\tC:\\T\\"};
     const QStringList excluded = {"A.TXT           \tSize Exclusion    \t      40\t 1/2/96\tC:\\"};
     const QStringList messages = {"Cannot Delete File C:\\A!", "-- continued", "Other"};
-    const struct {
+    const struct
+    {
         int page;
         QStringList lines;
         qint64 count;
         qint64 total;
     } cases[] = {
-        {rpAdded, files, 3, 350},
-        {rpDeletions, files, 3, 350},
-        {rpExcluded, excluded, 1, 40},
-        {rpMessages, messages, 2, 0},
-        {rpUnMatched, {}, 0, 0},
+        {rpAdded, files, 3, 350},     {rpDeletions, files, 3, 350}, {rpExcluded, excluded, 1, 40},
+        {rpMessages, messages, 2, 0}, {rpUnMatched, {}, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);

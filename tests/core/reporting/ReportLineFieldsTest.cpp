@@ -7,7 +7,8 @@
 TEST(ReportItems, GetTabField)
 {
     const QString line = "a\tb\tc";
-    const struct {
+    const struct
+    {
         int n;
         const char *expected;
     } cases[] = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "c"}, {5, "c"}, {0, ""}, {6, ""}, {-1, ""}};

@@ -64,7 +64,8 @@ TEST(ReportLineStore, PositionPastTheEndAppends)
 // A page keeps a line packed and makes its text again; what comes back must be what went in.
 TEST(ReportLineStore, PackedLinesGiveBackTheirTextsAndValues)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         int page;
         QString name, folder, size, date, reason;
@@ -75,8 +76,8 @@ TEST(ReportLineStore, PackedLinesGiveBackTheirTextsAndValues)
          false},
         {"wider letters", rpAdded, "Ωmega 文件.txt", "C:\\Données\\", "12", "1/2/96", "Add", false},
         {"a wide date only", rpDeletions, "A", "C:\\", "0", "1996年1月2日", "File Deleted", false},
-        {"size text not the number's own", rpDeletions, "B", "C:\\", " 12", "1/2/96", "File Deleted",
-         false},
+        {"size text not the number's own", rpDeletions, "B", "C:\\", " 12", "1/2/96",
+         "File Deleted", false},
         {"no size text", rpAdded, "C", "C:\\", "", "1/2/96", "Add", false},
         {"size that is no number", rpAdded, "D", "C:\\", "many", "1/2/96", "Add", false},
         {"a folder line", rpUnMatched, "SUB", "C:\\T\\", "0", "Folder-------------",

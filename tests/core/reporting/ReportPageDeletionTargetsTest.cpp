@@ -39,9 +39,8 @@ protected:
     static TReportLine textOnly(const QString &name, const QString &folder, bool isFolder = false)
     {
         TReportLine line;
-        line.Text = ReportPages::buildLineText(name, folder, "12",
-                                               isFolder ? "Folder-------------" : "1/2/96", {},
-                                               rpUnMatched);
+        line.Text = ReportPages::buildLineText(
+            name, folder, "12", isFolder ? "Folder-------------" : "1/2/96", {}, rpUnMatched);
         return line;
     }
 
@@ -93,7 +92,8 @@ TEST_F(ReportPageDeletionTargetsTest, ATextAloneIsTakenOnlyBeyondDoubt)
     const QString substituted = QString("A") + kLineBreakSubstitute + "B.TXT";
     make("C:\\T\\" + substituted);
 
-    const struct {
+    const struct
+    {
         const char *what;
         TReportLine line;
         bool archiveState;
@@ -102,8 +102,7 @@ TEST_F(ReportPageDeletionTargetsTest, ATextAloneIsTakenOnlyBeyondDoubt)
         {"a plain file", textOnly("PLAIN.TXT", "C:\\T\\"), false, "C:\\T\\PLAIN.TXT"},
         {"a plain folder", textOnly("OLD", "C:\\T\\", true), false, "C:\\T\\OLD"},
         {"folders that differ in case", textOnly("docs", "C:\\T\\", true), false, ""},
-        {"a file below folders that differ in case", textOnly("B.TXT", "C:\\T\\docs\\"), false,
-         ""},
+        {"a file below folders that differ in case", textOnly("B.TXT", "C:\\T\\docs\\"), false, ""},
         {"a leading blank lost", textOnly(" LEAD.TXT", "C:\\T\\"), false, ""},
         {"a trailing blank that could be lost", textOnly("TWIN.TXT", "C:\\T\\"), false, ""},
         {"a text in other letter case", textOnly("mixed.txt", "C:\\t\\"), false, ""},
@@ -116,8 +115,8 @@ TEST_F(ReportPageDeletionTargetsTest, ATextAloneIsTakenOnlyBeyondDoubt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<DeletionTarget> target = DeletionTargetOf(c.line, rpUnMatched,
-                                                                      c.archiveState);
+        const std::optional<DeletionTarget> target =
+            DeletionTargetOf(c.line, rpUnMatched, c.archiveState);
         EXPECT_EQ(target ? target->path() : QString(), QString(c.path));
     }
 }

@@ -81,7 +81,8 @@ TEST(ReportPages, NewLinesGoToTheTopAndFolderLinesToTheMiddle)
     EXPECT_EQ(names(pages, rpAdded), (QStringList{"E", "D", "C", "B", "A"}));
 
     // Round(2.5) and Round(1.5) are both 2: halves round to even.
-    struct Case {
+    struct Case
+    {
         int lines;
         int expectedRow;
     };
@@ -157,16 +158,17 @@ TEST(ReportPages, LineTextLayoutAndKeptValues)
 {
     const QChar tab(9);
     EXPECT_EQ(ReportPages::buildLineText("A.TXT", "C:\\DATA\\", "10", "1/2/96", "Add", rpAdded),
-              QString("A.TXT           ") + tab + "      10" + tab + QString(14, ' ') + "1/2/96" + tab
-                  + "C:\\DATA\\");
-    EXPECT_EQ(ReportPages::buildLineText("A.TXT", "C:\\", "10", "1/2/96", "Size Exclusion",
-                                         rpExcluded)
-                  .section(tab, 1, 1),
-              "Size Exclusion    ");
+              QString("A.TXT           ") + tab + "      10" + tab + QString(14, ' ') + "1/2/96"
+                  + tab + "C:\\DATA\\");
+    EXPECT_EQ(
+        ReportPages::buildLineText("A.TXT", "C:\\", "10", "1/2/96", "Size Exclusion", rpExcluded)
+            .section(tab, 1, 1),
+        "Size Exclusion    ");
 
     // A long name is kept whole and pushes the later fields along.
     const QString longName(20, 'N');
-    EXPECT_EQ(ReportPages::buildLineText(longName, "C:\\", "1", "d", "Add", rpAdded).indexOf(tab), 20);
+    EXPECT_EQ(ReportPages::buildLineText(longName, "C:\\", "1", "d", "Add", rpAdded).indexOf(tab),
+              20);
 
     // The shown text stops at 255 characters; the line keeps its whole folder.
     ReportPages pages;

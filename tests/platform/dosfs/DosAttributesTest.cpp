@@ -50,8 +50,9 @@ TEST_F(DosAttributes, FileAttributesRoundTrip)
 {
     const QString path = QStringLiteral("C:\\FILE.TXT");
     makeFile(path);
-    for (const int attr : std::initializer_list<int>{0, faReadOnly, faHidden, faSystem, faArchive, faArchive | faReadOnly,
-                           faArchive | faSystem | faHidden | faReadOnly, faSystem | faHidden}) {
+    for (const int attr : std::initializer_list<int>{
+             0, faReadOnly, faHidden, faSystem, faArchive, faArchive | faReadOnly,
+             faArchive | faSystem | faHidden | faReadOnly, faSystem | faHidden}) {
         ASSERT_TRUE(fileSetAttr(path, attr)) << attr;
         EXPECT_EQ(fileGetAttr(path), attr);
     }
@@ -142,7 +143,8 @@ TEST_F(DosAttributes, ChangesOnlyTheFileNamedExactly)
     makeFile(QStringLiteral("C:\\a.txt"), {.attr = faArchive});
     EXPECT_FALSE(fileSetAttr(QStringLiteral("C:\\A.TXT"), faHidden));
     EXPECT_EQ(fileGetAttr(QStringLiteral("C:\\a.txt")), faArchive);
-    EXPECT_EQ(fileGetAttr(QStringLiteral("C:\\A.TXT")), faArchive) << "reading finds it all the same";
+    EXPECT_EQ(fileGetAttr(QStringLiteral("C:\\A.TXT")), faArchive)
+        << "reading finds it all the same";
 }
 
 TEST_F(DosAttributes, MissingFilesFail)

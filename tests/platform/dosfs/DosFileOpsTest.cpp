@@ -1,6 +1,6 @@
+#include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosErrors.h"
-#include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/ProgramFolders.h"
 
 #include "support/FileBuilder.h"
@@ -159,7 +159,8 @@ TEST_F(DosFileOpsTest, OpenTestTellsWhyAFileCannotBeOpened)
         {"Q:\\X.TXT", OpenMode::Read, deInvalidDrive},
     };
     for (const auto &[path, mode, error] : cases)
-        EXPECT_EQ(openFileTest(QString::fromUtf8(path), mode), error) << path << " mode " << int(mode);
+        EXPECT_EQ(openFileTest(QString::fromUtf8(path), mode), error)
+            << path << " mode " << int(mode);
 }
 
 TEST_F(DosFileOpsTest, CopiesPermissionBitsWithoutSpecialBits)
@@ -167,17 +168,13 @@ TEST_F(DosFileOpsTest, CopiesPermissionBitsWithoutSpecialBits)
     const QString source = makeFile(QStringLiteral("C:\\SCRIPT.SH"));
     const QString target = makeFile(QStringLiteral("D:\\SCRIPT.SH"));
     const std::tuple<mode_t, bool, mode_t> cases[] = {
-        {04755, false, 0755},
-        {02775, false, 0775},
-        {01777, false, 0777},
-        {0755, true, 0555},
-        {0444, false, 0644},
-        {0600, false, 0600},
+        {04755, false, 0755}, {02775, false, 0775}, {01777, false, 0777},
+        {0755, true, 0555},   {0444, false, 0644},  {0600, false, 0600},
     };
     for (const auto &[sourceMode, readOnly, expected] : cases) {
         ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), sourceMode), 0);
-        ASSERT_TRUE(copyHostPermissions(QStringLiteral("C:\\SCRIPT.SH"), QStringLiteral("D:\\SCRIPT.SH"),
-                                        readOnly));
+        ASSERT_TRUE(copyHostPermissions(QStringLiteral("C:\\SCRIPT.SH"),
+                                        QStringLiteral("D:\\SCRIPT.SH"), readOnly));
         EXPECT_EQ(modeOf(target), expected) << std::oct << sourceMode << " read-only " << readOnly;
     }
 }
@@ -211,8 +208,10 @@ TEST_F(DosFileOpsTest, DriveZeroIsTheProgramFoldersDrive)
 
 TEST(DriveTypes, AreReportedPerLetter)
 {
-    TempDrives drives({{QLatin1Char('C')}, {QLatin1Char('E'), DriveType::Removable},
-                       {QLatin1Char('N'), DriveType::Network}, {QLatin1Char('R'), DriveType::CdRom}});
+    TempDrives drives({{QLatin1Char('C')},
+                       {QLatin1Char('E'), DriveType::Removable},
+                       {QLatin1Char('N'), DriveType::Network},
+                       {QLatin1Char('R'), DriveType::CdRom}});
     EXPECT_EQ(driveType(2), DriveType::Fixed);
     EXPECT_EQ(driveType(4), DriveType::Removable);
     EXPECT_EQ(driveType(13), DriveType::Network);
@@ -220,7 +219,7 @@ TEST(DriveTypes, AreReportedPerLetter)
     EXPECT_EQ(driveType(0), DriveType::NotPresent);
     EXPECT_EQ(driveType(26), DriveType::NotPresent);
 
-    const std::pair<char, bool> fixed[] = {{'C', true}, {'c', false}, {'E', false}, {'N', false},
+    const std::pair<char, bool> fixed[] = {{'C', true},  {'c', false}, {'E', false}, {'N', false},
                                            {'Q', false}, {'1', false}, {'\\', false}};
     for (const auto &[letter, isFixed] : fixed)
         EXPECT_EQ(isFixedDrive(QLatin1Char(letter)), isFixed) << letter;

@@ -1,6 +1,6 @@
+#include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosErrors.h"
-#include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FaultInjection.h"
 
@@ -61,7 +61,8 @@ TEST_F(DosFindTest, ReturnsEntriesSortedWithoutRegardToCase)
 {
     const qint32 stamp = dateTimeToDos(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
     makeFile(QStringLiteral("C:\\DATA\\b.txt"), {.size = 5, .time = stamp});
-    makeFile(QStringLiteral("C:\\DATA\\A.TXT"), {.size = 12, .time = stamp, .attr = faArchive | faReadOnly});
+    makeFile(QStringLiteral("C:\\DATA\\A.TXT"),
+             {.size = 12, .time = stamp, .attr = faArchive | faReadOnly});
     makeFile(QStringLiteral("C:\\DATA\\c.TXT"), {.size = 0, .time = stamp, .attr = 0});
 
     const Search search = searchAll(QStringLiteral("C:\\data\\*.*"), faReadOnly | faArchive);
@@ -86,7 +87,8 @@ TEST_F(DosFindTest, MasksSelectByName)
         {"readme", {"README"}},
     };
     for (const auto &[mask, names] : cases) {
-        const Search search = searchAll(QStringLiteral("C:\\") + QString::fromUtf8(mask), faArchive);
+        const Search search =
+            searchAll(QStringLiteral("C:\\") + QString::fromUtf8(mask), faArchive);
         EXPECT_EQ(search.names(), names) << mask;
     }
     EXPECT_EQ(searchAll(QStringLiteral("C:\\*.XYZ"), faAnyFile).result, deNoMoreFiles);
@@ -103,11 +105,11 @@ TEST_F(DosFindTest, FindsHiddenSystemAndFolderEntriesOnlyWhenAsked)
         makeFile(QStringLiteral("C:\\DATA\\SYSTEM.TXT"), {.attr = faSystem});
         makeFolder(QStringLiteral("C:\\DATA\\HIDSUB"), faHidden);
     }
-    const QStringList hidden = drives.supportsXattrs()
-        ? QStringList{QStringLiteral(".dotfile"), QStringLiteral("HIDDEN.TXT")}
-        : QStringList{QStringLiteral(".dotfile")};
-    const QStringList system = drives.supportsXattrs() ? QStringList{QStringLiteral("SYSTEM.TXT")}
-                                                       : QStringList{};
+    const QStringList hidden = drives.supportsXattrs() ? QStringList{QStringLiteral(".dotfile"),
+                                                                     QStringLiteral("HIDDEN.TXT")}
+                                                       : QStringList{QStringLiteral(".dotfile")};
+    const QStringList system =
+        drives.supportsXattrs() ? QStringList{QStringLiteral("SYSTEM.TXT")} : QStringList{};
     const QStringList plain{QStringLiteral("PLAIN.TXT"), QStringLiteral("READONLY.TXT")};
     const QStringList dots{QStringLiteral("."), QStringLiteral("..")};
 
@@ -142,19 +144,25 @@ TEST_F(DosFindTest, DotEntriesComeFirstButNotAtTheRoot)
 {
     makeFolder(QStringLiteral("C:\\DATA\\!FIRST"));
     const Search sub = searchAll(QStringLiteral("C:\\DATA\\*.*"), faDirectory);
-    EXPECT_EQ(sub.names(), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("!FIRST")}));
+    EXPECT_EQ(sub.names(),
+              (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("!FIRST")}));
     EXPECT_EQ(sub.entries[0].Attr, faDirectory);
 
-    EXPECT_EQ(searchAll(QStringLiteral("C:\\*.*"), faDirectory).names(), QStringList{QStringLiteral("DATA")});
+    EXPECT_EQ(searchAll(QStringLiteral("C:\\*.*"), faDirectory).names(),
+              QStringList{QStringLiteral("DATA")});
 }
 
 TEST_F(DosFindTest, SortsByTheOneFoldingRule)
 {
-    for (const char *name : {"\xc3\xa4" "a.txt", "\xc3\x84z.txt", "b.txt", "A.txt"})
+    for (const char *name : {"\xc3\xa4"
+                             "a.txt",
+                             "\xc3\x84z.txt", "b.txt", "A.txt"})
         makeFile(QStringLiteral("C:\\DATA\\") + QString::fromUtf8(name));
     EXPECT_EQ(searchAll(QStringLiteral("C:\\DATA\\*.*"), faArchive).names(),
               (QStringList{QStringLiteral("A.txt"), QStringLiteral("b.txt"),
-                           QString::fromUtf8("\xc3\x84z.txt"), QString::fromUtf8("\xc3\xa4" "a.txt")}));
+                           QString::fromUtf8("\xc3\x84z.txt"),
+                           QString::fromUtf8("\xc3\xa4"
+                                             "a.txt")}));
 }
 
 TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
@@ -164,7 +172,8 @@ TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
     makeFolder(QStringLiteral("C:\\DATA\\SUB"));
     ASSERT_TRUE(QFile::link(folder + QStringLiteral("/SUB"), folder + QStringLiteral("/DIRLINK")));
     ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/FILELINK.TXT")));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO")).constData(), 0644), 0);
 
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -178,8 +187,8 @@ TEST_F(DosFindTest, NeverReturnsFolderLinksOrSpecialFiles)
 
     const Search search = searchAll(QStringLiteral("C:\\DATA\\*.*"), faAnyFile);
     EXPECT_EQ(search.names(), (QStringList{QStringLiteral("."), QStringLiteral(".."),
-                                           QStringLiteral("FILELINK.TXT"), QStringLiteral("REAL.TXT"),
-                                           QStringLiteral("SUB")}));
+                                           QStringLiteral("FILELINK.TXT"),
+                                           QStringLiteral("REAL.TXT"), QStringLiteral("SUB")}));
     ASSERT_GE(search.entries.size(), 3);
     EXPECT_EQ(search.entries[2].Size, 7) << "a link to a file is found as that file";
 }
@@ -191,8 +200,10 @@ TEST_F(DosFindTest, TellsWhatItPassedOver)
     makeFile(QStringLiteral("C:\\DATA\\REAL.TXT"));
     makeFolder(QStringLiteral("C:\\DATA\\SUB"));
     ASSERT_TRUE(QFile::link(folder + QStringLiteral("/SUB"), folder + QStringLiteral("/DIRLINK")));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING.TXT")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO.TXT")).constData(), 0644), 0);
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING.TXT")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO.TXT")).constData(), 0644),
+              0);
     const QByteArray host = QFile::encodeName(folder);
     for (const QByteArray &name : {QByteArray("BAD\\NAME.TXT"), QByteArray("LATIN\xE9.TXT")}) {
         const int fd = ::open((host + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
@@ -202,9 +213,10 @@ TEST_F(DosFindTest, TellsWhatItPassedOver)
     DosFinder finder;
     TSearchRec rec;
     ASSERT_EQ(finder.findFirst(QStringLiteral("C:\\DATA\\*.TXT"), faArchive, rec), 0);
-    EXPECT_EQ(finder.passedOver(),
-              (QStringList{QStringLiteral("BAD\\NAME.TXT"), QStringLiteral("DANGLING.TXT"),
-                           QStringLiteral("FIFO.TXT"), QString::fromUtf8("LATIN\xEF\xBF\xBD.TXT")}));
+    EXPECT_EQ(
+        finder.passedOver(),
+        (QStringList{QStringLiteral("BAD\\NAME.TXT"), QStringLiteral("DANGLING.TXT"),
+                     QStringLiteral("FIFO.TXT"), QString::fromUtf8("LATIN\xEF\xBF\xBD.TXT")}));
     ASSERT_EQ(finder.findFirst(QStringLiteral("C:\\DATA\\*.*"), faDirectory, rec), 0);
     EXPECT_TRUE(finder.passedOver().contains(QStringLiteral("DIRLINK")));
 }
@@ -230,7 +242,8 @@ TEST_F(DosFindTest, AnUnreadableFolderFailsInsteadOfLookingEmpty)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);
     // Root reads every folder whatever its bits; the host's refusal is simulated for it.
     if (::geteuid() == 0)
-        setFolderReadFault([folder](const QString &hostFolder) { return hostFolder == folder ? EACCES : 0; });
+        setFolderReadFault(
+            [folder](const QString &hostFolder) { return hostFolder == folder ? EACCES : 0; });
 
     const Search search = searchAll(QStringLiteral("C:\\LOCKED\\*.*"), faAnyFile);
     EXPECT_EQ(search.result, deAccessDenied);
@@ -267,7 +280,8 @@ TEST_F(DosFindTest, WalksASnapshotWhileTheFolderChanges)
         QFile::remove(drives.hostPath(QStringLiteral("C:\\B.TXT")));
         makeFile(QStringLiteral("C:\\") + rec.Name + QStringLiteral(".TXT"));
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"), QStringLiteral("C.TXT")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
+                                  QStringLiteral("C.TXT")}));
 }
 
 } // namespace
@@ -290,7 +304,8 @@ TEST_F(DosFindTest, EveryWayOfReadingFindsTheSameEntries)
     }
     ASSERT_TRUE(QFile::link(real, folder + QStringLiteral("/FILELINK.TXT")));
     ASSERT_TRUE(QFile::link(folder + QStringLiteral("/SUB"), folder + QStringLiteral("/DIRLINK")));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/GONE"), folder + QStringLiteral("/DANGLING")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/FIFO")).constData(), 0644), 0);
 
     struct Found
@@ -312,9 +327,10 @@ TEST_F(DosFindTest, EveryWayOfReadingFindsTheSameEntries)
     const auto described = [](const QList<TSearchRec> &entries) {
         QStringList lines;
         for (const TSearchRec &entry : entries) {
-            const int attr = entry.AttrPending
-                ? completeAttributes(QStringLiteral("C:\\DATA\\") + entry.Name, entry.Attr)
-                : entry.Attr;
+            const int attr =
+                entry.AttrPending
+                    ? completeAttributes(QStringLiteral("C:\\DATA\\") + entry.Name, entry.Attr)
+                    : entry.Attr;
             lines.append(QStringLiteral("%1 %2 %3 %4")
                              .arg(entry.Name)
                              .arg(entry.Size)
@@ -345,9 +361,10 @@ TEST_F(DosFindTest, EveryWayOfReadingFindsTheSameEntries)
     }
     // Where the mask takes hidden and system, the file's own attribute is left for later.
     const Found onDemand = find(faAnyFile, DosFinder::Reading::AttributesOnDemand);
-    const auto plain
-        = std::find_if(onDemand.entries.begin(), onDemand.entries.end(),
-                       [](const TSearchRec &entry) { return entry.Name == QStringLiteral("PLAIN.TXT"); });
+    const auto plain =
+        std::find_if(onDemand.entries.begin(), onDemand.entries.end(), [](const TSearchRec &entry) {
+            return entry.Name == QStringLiteral("PLAIN.TXT");
+        });
     ASSERT_NE(plain, onDemand.entries.end());
     EXPECT_TRUE(plain->AttrPending);
     EXPECT_EQ(plain->Attr, 0);

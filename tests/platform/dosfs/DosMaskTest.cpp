@@ -12,8 +12,7 @@ struct MaskCase
 };
 
 class MaskMatching : public ::testing::TestWithParam<MaskCase>
-{
-};
+{};
 
 TEST_P(MaskMatching, FollowsDosRules)
 {
@@ -34,10 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"README", "*.", true}, MaskCase{"README.TXT", "*.", false},
                       MaskCase{"A1.TXT", "A1.TXT", true}, MaskCase{"a1.txt", "A1.TXT", true},
                       MaskCase{"A1.TXT", "A1.TX", false}, MaskCase{"Äpfel.txt", "äPFEL.*", false},
-                      MaskCase{"Äpfel.txt", "ÄPFEL.*", true},
-                      MaskCase{"x", "*", true}, MaskCase{"", "*", true},
-                      MaskCase{"report-2024.log", "*20??.LOG", true},
-                      MaskCase{"report-2024.log", "*20?.LOG", false},
-                      MaskCase{".", "*.*", true}, MaskCase{"..", "*.*", true}));
+                      MaskCase{"Äpfel.txt", "ÄPFEL.*", true}, MaskCase{"x", "*", true},
+                      MaskCase{"", "*", true}, MaskCase{"report-2024.log", "*20??.LOG", true},
+                      MaskCase{"report-2024.log", "*20?.LOG", false}, MaskCase{".", "*.*", true},
+                      MaskCase{"..", "*.*", true}));
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/DosErrors.h"
 
 #include "support/FileBuilder.h"
 #include "support/TempDrives.h"
@@ -59,9 +59,12 @@ TEST_F(DosPathResolution, TwoNamesDifferingInCaseAreNeverGuessedBetween)
 {
     makeFile(QStringLiteral("C:\\twin.txt"));
     makeFile(QStringLiteral("C:\\TWIN.TXT"));
-    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\twin.txt")), root() + QStringLiteral("/twin.txt"));
-    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\TWIN.TXT")), root() + QStringLiteral("/TWIN.TXT"));
-    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\Twin.Txt")), root() + QStringLiteral("/Twin.Txt"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\twin.txt")),
+              root() + QStringLiteral("/twin.txt"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\TWIN.TXT")),
+              root() + QStringLiteral("/TWIN.TXT"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\Twin.Txt")),
+              root() + QStringLiteral("/Twin.Txt"));
 }
 
 // Only ASCII letters fold: the comparison, the masks and the deletions all agree on it.
@@ -76,7 +79,8 @@ TEST_F(DosPathResolution, OnlyAsciiLettersFold)
 
 TEST_F(DosPathResolution, DotDotNeverLeavesTheDrive)
 {
-    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\..\\..\\etc")), root() + QStringLiteral("/etc"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\..\\..\\etc")),
+              root() + QStringLiteral("/etc"));
     EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("C:\\DATA\\..\\..\\DATA")),
               root() + QStringLiteral("/Data"));
 }
@@ -109,7 +113,8 @@ TEST_F(DosPathResolution, NetworkPathsReachAMountedShare)
     DriveTable::install(table);
 
     EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("\\\\server\\share\\SUB\\FILE.TXT")), m_file);
-    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("\\\\SERVER\\SHARE\\")), root() + QStringLiteral("/Data"));
+    EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("\\\\SERVER\\SHARE\\")),
+              root() + QStringLiteral("/Data"));
     EXPECT_EQ(DosFs::resolveForRead(QStringLiteral("\\\\SERVER\\SHARE\\..\\..")),
               root() + QStringLiteral("/Data"));
 }
@@ -121,7 +126,8 @@ protected:
     {
         DriveTable table;
         table.setDrive(QLatin1Char('C'), QStringLiteral("/home/ann"), DriveType::Fixed);
-        table.setDrive(QLatin1Char('E'), QStringLiteral("/home/ann/media/stick"), DriveType::Removable);
+        table.setDrive(QLatin1Char('E'), QStringLiteral("/home/ann/media/stick"),
+                       DriveType::Removable);
         table.setDrive(QLatin1Char('Z'), QStringLiteral("/"), DriveType::Fixed);
         DriveTable::install(table);
     }

@@ -96,13 +96,13 @@ TEST(DosTime, OutOfRangeTimesClampToTheEnds)
 TEST(DosTime, StampsWhoseFieldsFormNoDateTimeAreInvalid)
 {
     const quint32 stamps[] = {
-        0,                                                 // month 0, day 0
-        0x00210000 | (13u << 21),                          // month 13 on top of January
-        (1u << 21) | (0u << 16),                           // day 0
-        (20u << 25) | (2u << 21) | (30u << 16),            // 2000-02-30
-        0x00210000 | (24u << 11),                          // hour 24
-        0x00210000 | (60u << 5),                           // minute 60
-        0x00210000 | 30u,                                  // second 60
+        0,                                      // month 0, day 0
+        0x00210000 | (13u << 21),               // month 13 on top of January
+        (1u << 21) | (0u << 16),                // day 0
+        (20u << 25) | (2u << 21) | (30u << 16), // 2000-02-30
+        0x00210000 | (24u << 11),               // hour 24
+        0x00210000 | (60u << 5),                // minute 60
+        0x00210000 | 30u,                       // second 60
         0xFFFFFFFF,
     };
     for (const quint32 stamp : stamps)

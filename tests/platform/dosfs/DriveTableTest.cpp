@@ -54,38 +54,38 @@ struct MountCase
 };
 
 class MountClassification : public ::testing::TestWithParam<MountCase>
-{
-};
+{};
 
 TEST_P(MountClassification, GivesLettersToRemovableAndNetworkMediaOnly)
 {
-    const QList<DosFs::MountEntry> entries = DosFs::parseMountTable(QString::fromUtf8(GetParam().line));
+    const QList<DosFs::MountEntry> entries =
+        DosFs::parseMountTable(QString::fromUtf8(GetParam().line));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(DosFs::mediumType(entries.first()), GetParam().type) << GetParam().line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mounts, MountClassification,
-    ::testing::Values(
-        MountCase{"/dev/vda1 / ext4 rw 0 0", DriveType::NotPresent},
-        MountCase{"proc /proc proc rw 0 0", DriveType::NotPresent},
-        MountCase{"tmpfs /run/user/1000 tmpfs rw 0 0", DriveType::NotPresent},
-        MountCase{"/dev/sdc1 /mnt/backup ext4 rw 0 0", DriveType::NotPresent},
-        MountCase{"/dev/nvme0n1p2 /home ext4 rw 0 0", DriveType::NotPresent},
-        MountCase{"/dev/sdb1 /media/ann/STICK vfat rw 0 0", DriveType::Removable},
-        MountCase{"/dev/sdb1 /mnt/stick exfat rw 0 0", DriveType::Removable},
-        MountCase{"/dev/sdd1 /run/media/ann/DISK ext4 rw 0 0", DriveType::Removable},
-        MountCase{"/dev/sdd2 /media/ann/WIN fuseblk rw 0 0", DriveType::Removable},
-        MountCase{"/dev/sr0 /media/ann/DISC iso9660 ro 0 0", DriveType::CdRom},
-        MountCase{"/dev/sr0 /media/cdrom udf ro 0 0", DriveType::CdRom},
-        MountCase{"//server/public /mnt/public cifs rw 0 0", DriveType::Network},
-        MountCase{"server:/export /net/export nfs4 rw 0 0", DriveType::Network},
-        MountCase{"ann@host:/srv /home/ann/remote fuse.sshfs rw 0 0", DriveType::Network}));
+    ::testing::Values(MountCase{"/dev/vda1 / ext4 rw 0 0", DriveType::NotPresent},
+                      MountCase{"proc /proc proc rw 0 0", DriveType::NotPresent},
+                      MountCase{"tmpfs /run/user/1000 tmpfs rw 0 0", DriveType::NotPresent},
+                      MountCase{"/dev/sdc1 /mnt/backup ext4 rw 0 0", DriveType::NotPresent},
+                      MountCase{"/dev/nvme0n1p2 /home ext4 rw 0 0", DriveType::NotPresent},
+                      MountCase{"/dev/sdb1 /media/ann/STICK vfat rw 0 0", DriveType::Removable},
+                      MountCase{"/dev/sdb1 /mnt/stick exfat rw 0 0", DriveType::Removable},
+                      MountCase{"/dev/sdd1 /run/media/ann/DISK ext4 rw 0 0", DriveType::Removable},
+                      MountCase{"/dev/sdd2 /media/ann/WIN fuseblk rw 0 0", DriveType::Removable},
+                      MountCase{"/dev/sr0 /media/ann/DISC iso9660 ro 0 0", DriveType::CdRom},
+                      MountCase{"/dev/sr0 /media/cdrom udf ro 0 0", DriveType::CdRom},
+                      MountCase{"//server/public /mnt/public cifs rw 0 0", DriveType::Network},
+                      MountCase{"server:/export /net/export nfs4 rw 0 0", DriveType::Network},
+                      MountCase{"ann@host:/srv /home/ann/remote fuse.sshfs rw 0 0",
+                                DriveType::Network}));
 
 TEST(MountTable, DecodesEscapedBlanksAndBackslashes)
 {
-    const QList<DosFs::MountEntry> entries =
-        DosFs::parseMountTable(QStringLiteral("/dev/sdb1 /media/ann/My\\040Disk\\134x vfat rw 0 0\n"));
+    const QList<DosFs::MountEntry> entries = DosFs::parseMountTable(
+        QStringLiteral("/dev/sdb1 /media/ann/My\\040Disk\\134x vfat rw 0 0\n"));
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().mountPoint, QStringLiteral("/media/ann/My Disk\\x"));
     EXPECT_EQ(entries.first().fsType, QStringLiteral("vfat"));

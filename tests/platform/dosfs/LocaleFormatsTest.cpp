@@ -27,19 +27,18 @@ protected:
 struct FormatCase
 {
     const char *locale;
-    QString date;         // 5 March 2024
-    QString time;         // 13:05:09
-    QString dateTime;     // 5 March 2024 13:05:09
-    QString float2;       // 1234567.891
-    QString smallFloat2;  // -1.5
-    QString general;      // 1.5
+    QString date;        // 5 March 2024
+    QString time;        // 13:05:09
+    QString dateTime;    // 5 March 2024 13:05:09
+    QString float2;      // 1234567.891
+    QString smallFloat2; // -1.5
+    QString general;     // 1.5
     QChar thousands;
     QChar decimal;
 };
 
 class Formats : public LocaleFormatsTest, public ::testing::WithParamInterface<FormatCase>
-{
-};
+{};
 
 TEST_P(Formats, FollowTheLocaleReadAtLoad)
 {
@@ -60,17 +59,16 @@ TEST_P(Formats, FollowTheLocaleReadAtLoad)
     EXPECT_FALSE(formats.longTimeFormat().contains(QLatin1Char('t')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, Formats,
-    ::testing::Values(FormatCase{"en_US", "3/5/24", "1:05:09 PM", "3/5/24 1:05:09 PM",
-                                 "1,234,567.89", "-1.50", "1.5", QLatin1Char(','),
-                                 QLatin1Char('.')},
-                      FormatCase{"de_DE", "05.03.24", "13:05:09", "05.03.24 13:05:09",
-                                 "1.234.567,89", "-1,50", "1,5", QLatin1Char('.'),
-                                 QLatin1Char(',')}),
-    [](const ::testing::TestParamInfo<FormatCase> &info) {
-        return std::string(info.param.locale);
-    });
+INSTANTIATE_TEST_SUITE_P(Locales, Formats,
+                         ::testing::Values(FormatCase{"en_US", "3/5/24", "1:05:09 PM",
+                                                      "3/5/24 1:05:09 PM", "1,234,567.89", "-1.50",
+                                                      "1.5", QLatin1Char(','), QLatin1Char('.')},
+                                           FormatCase{"de_DE", "05.03.24", "13:05:09",
+                                                      "05.03.24 13:05:09", "1.234.567,89", "-1,50",
+                                                      "1,5", QLatin1Char('.'), QLatin1Char(',')}),
+                         [](const ::testing::TestParamInfo<FormatCase> &info) {
+                             return std::string(info.param.locale);
+                         });
 
 TEST_F(LocaleFormatsTest, FormatsAreTakenOnceAtLoad)
 {
@@ -87,8 +85,7 @@ struct DateCase
 };
 
 class StrToDate : public LocaleFormatsTest, public ::testing::WithParamInterface<DateCase>
-{
-};
+{};
 
 TEST_P(StrToDate, ReadsTheShortDateFormat)
 {
@@ -109,12 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"en_US", "1/1/00", QDate(2000, 1, 1)},
                       DateCase{"en_US", "12/31/79", QDate(2079, 12, 31)},
                       DateCase{"en_US", "2/29/24", QDate(2024, 2, 29)},
-                      DateCase{"en_US", "2/30/24", QDate()},
-                      DateCase{"en_US", "13/1/24", QDate()},
-                      DateCase{"en_US", "  /  /  ", QDate()},
-                      DateCase{"en_US", "", QDate()},
-                      DateCase{"en_US", "March 5", QDate()},
-                      DateCase{"en_US", "1/2/3/4", QDate()},
+                      DateCase{"en_US", "2/30/24", QDate()}, DateCase{"en_US", "13/1/24", QDate()},
+                      DateCase{"en_US", "  /  /  ", QDate()}, DateCase{"en_US", "", QDate()},
+                      DateCase{"en_US", "March 5", QDate()}, DateCase{"en_US", "1/2/3/4", QDate()},
                       DateCase{"en_US", "5", QDate()},
                       DateCase{"de_DE", "05.03.24", QDate(2024, 3, 5)},
                       DateCase{"de_DE", "31.12.1985", QDate(1985, 12, 31)},
@@ -150,8 +144,11 @@ TEST_F(LocaleFormatsTest, ShortDateMaskHoldsEveryFieldOfTheFormat)
         const char *locale;
         const char *mask;
     } cases[] = {
-        {"en_GB", "99/99/9999;_"}, {"de_DE", "99.99.99;_"}, {"ja_JP", "9999/99/99;_"},
-        {"en_US", ""},             {"C", ""},
+        {"en_GB", "99/99/9999;_"},
+        {"de_DE", "99.99.99;_"},
+        {"ja_JP", "9999/99/99;_"},
+        {"en_US", ""},
+        {"C", ""},
     };
     for (const auto &c : cases) {
         const LocaleFormats &formats = loadLocale(c.locale);
@@ -167,8 +164,7 @@ TEST_F(LocaleFormatsTest, StrToDateTimeTakesAnOptionalTime)
     EXPECT_EQ(us.strToDateTime("3/5/24 1:05:09 PM", &ok),
               QDateTime(QDate(2024, 3, 5), QTime(13, 5, 9)));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(us.strToDateTime("3/5/24 12:30 am", &ok),
-              QDateTime(QDate(2024, 3, 5), QTime(0, 30)));
+    EXPECT_EQ(us.strToDateTime("3/5/24 12:30 am", &ok), QDateTime(QDate(2024, 3, 5), QTime(0, 30)));
     EXPECT_EQ(us.strToDateTime("3/5/24", &ok), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     us.strToDateTime("3/5/24 25:00", &ok);
     EXPECT_FALSE(ok);
@@ -186,25 +182,21 @@ struct GeneralCase
 };
 
 class FormatGeneral : public LocaleFormatsTest, public ::testing::WithParamInterface<GeneralCase>
-{
-};
+{};
 
 TEST_P(FormatGeneral, WritesTheShortestGeneralForm)
 {
     EXPECT_EQ(loadLocale("en_US").formatGeneral(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatGeneral,
-                         ::testing::Values(GeneralCase{0, "0"}, GeneralCase{512, "512"},
-                                           GeneralCase{1023, "1023"},
-                                           GeneralCase{1234567, "1234567"},
-                                           GeneralCase{-2.5, "-2.5"},
-                                           GeneralCase{0.1, "0.1"},
-                                           GeneralCase{0.0001, "0.0001"},
-                                           GeneralCase{0.00001, "1E-5"},
-                                           GeneralCase{123456789012345.0, "123456789012345"},
-                                           GeneralCase{1e15, "1E15"},
-                                           GeneralCase{1.25e20, "1.25E20"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatGeneral,
+    ::testing::Values(GeneralCase{0, "0"}, GeneralCase{512, "512"}, GeneralCase{1023, "1023"},
+                      GeneralCase{1234567, "1234567"}, GeneralCase{-2.5, "-2.5"},
+                      GeneralCase{0.1, "0.1"}, GeneralCase{0.0001, "0.0001"},
+                      GeneralCase{0.00001, "1E-5"},
+                      GeneralCase{123456789012345.0, "123456789012345"}, GeneralCase{1e15, "1E15"},
+                      GeneralCase{1.25e20, "1.25E20"}));
 
 TEST_F(LocaleFormatsTest, FormatFloat2RoundsToTwoDecimals)
 {

@@ -36,22 +36,21 @@ protected:
 
 // A settings file as the Windows version and the Windows profile functions wrote it:
 // CR LF lines, Windows-1252 text, blanks in keys, backslashes in values.
-const QByteArray kOriginalSettings =
-    "[Misc Options]\r\n"
-    "Compile Date=November 15, 1996\r\n"
-    "\r\n"
-    "[Application Options]\r\n"
-    "MainLeft=2000\r\n"
-    "ShowHint=1\r\n"
-    "\r\n"
-    "[File Options]\r\n"
-    "UseDateFrom=2162688\r\n"
-    "PastDaysCount=3   \r\n"
-    "IncludeString=*.DOC; *.TXT\r\n"
-    "\r\n"
-    "[Recent Folder List]\r\n"
-    "Recent Folder1=C:\\DATEN\\B\xDCRO >> D:\\SICHERUNG\\\r\n"
-    "Recent Folder2=\"C:\\A B\" >> \\\\SERVER\\SHARE\\DIR\r\n";
+const QByteArray kOriginalSettings = "[Misc Options]\r\n"
+                                     "Compile Date=November 15, 1996\r\n"
+                                     "\r\n"
+                                     "[Application Options]\r\n"
+                                     "MainLeft=2000\r\n"
+                                     "ShowHint=1\r\n"
+                                     "\r\n"
+                                     "[File Options]\r\n"
+                                     "UseDateFrom=2162688\r\n"
+                                     "PastDaysCount=3   \r\n"
+                                     "IncludeString=*.DOC; *.TXT\r\n"
+                                     "\r\n"
+                                     "[Recent Folder List]\r\n"
+                                     "Recent Folder1=C:\\DATEN\\B\xDCRO >> D:\\SICHERUNG\\\r\n"
+                                     "Recent Folder2=\"C:\\A B\" >> \\\\SERVER\\SHARE\\DIR\r\n";
 
 TEST_F(ProfileFileTest, ReadsAFileOfTheWindowsVersionUnchanged)
 {
@@ -59,9 +58,8 @@ TEST_F(ProfileFileTest, ReadsAFileOfTheWindowsVersionUnchanged)
     const ProfileFile profile(path());
 
     EXPECT_TRUE(profile.readError().isEmpty());
-    EXPECT_EQ(profile.sections(),
-              QStringList({"Misc Options", "Application Options", "File Options",
-                           "Recent Folder List"}));
+    EXPECT_EQ(profile.sections(), QStringList({"Misc Options", "Application Options",
+                                               "File Options", "Recent Folder List"}));
     EXPECT_EQ(profile.readString("Misc Options", "Compile Date"), "November 15, 1996");
     EXPECT_EQ(profile.readInteger("Application Options", "MainLeft", 50), 2000);
     EXPECT_EQ(profile.readString("File Options", "PastDaysCount"), "3");
@@ -74,7 +72,8 @@ TEST_F(ProfileFileTest, ReadsAFileOfTheWindowsVersionUnchanged)
 
 TEST_F(ProfileFileTest, MatchesSectionsAndKeysWithoutRegardToCase)
 {
-    writeBytes("[File Options]\nCheckHidden=0\n[\xC3\x84nderungen]\n\xC3\x9C" "bersicht=ja\n");
+    writeBytes("[File Options]\nCheckHidden=0\n[\xC3\x84nderungen]\n\xC3\x9C"
+               "bersicht=ja\n");
     const ProfileFile profile(path());
 
     EXPECT_FALSE(profile.readBool("FILE OPTIONS", "checkhidden", true));
@@ -87,8 +86,7 @@ TEST_F(ProfileFileTest, MissingFileReadsDefaultsAndIsCreatedOnUpdate)
 {
     ProfileFile profile(path());
     EXPECT_TRUE(profile.readError().isEmpty());
-    EXPECT_EQ(profile.readString("Report Options", "LogFileName", "Koravine.Log"),
-              "Koravine.Log");
+    EXPECT_EQ(profile.readString("Report Options", "LogFileName", "Koravine.Log"), "Koravine.Log");
     EXPECT_EQ(profile.readInteger("File Options", "DeleteUnmatchedWarningDelay", 10), 10);
     EXPECT_TRUE(profile.sections().isEmpty());
 
@@ -101,17 +99,16 @@ TEST_F(ProfileFileTest, MissingFileReadsDefaultsAndIsCreatedOnUpdate)
     QString error;
     ASSERT_TRUE(profile.updateFile(&error)) << error.toStdString();
 
-    EXPECT_EQ(readBytes(),
-              QByteArray("[Misc Options]\r\n"
-                         "Compile Date=November 15, 1996\r\n"
-                         "\r\n"
-                         "[Application Options]\r\n"
-                         "MainTop=-20\r\n"
-                         "ShowHint=1\r\n"
-                         "SortFileLists=0\r\n"
-                         "\r\n"
-                         "[Recent Folder List]\r\n"
-                         "Recent Folder1=C:\\B\xC3\x9CRO >> D:\\\r\n"));
+    EXPECT_EQ(readBytes(), QByteArray("[Misc Options]\r\n"
+                                      "Compile Date=November 15, 1996\r\n"
+                                      "\r\n"
+                                      "[Application Options]\r\n"
+                                      "MainTop=-20\r\n"
+                                      "ShowHint=1\r\n"
+                                      "SortFileLists=0\r\n"
+                                      "\r\n"
+                                      "[Recent Folder List]\r\n"
+                                      "Recent Folder1=C:\\B\xC3\x9CRO >> D:\\\r\n"));
 }
 
 TEST_F(ProfileFileTest, RewritingKeepsEveryValueCommentAndOrder)
@@ -223,10 +220,10 @@ TEST_F(ProfileFileTest, UpdateKeepsTheFilePermissions)
     ProfileFile profile(path());
     profile.writeString("A", "B", "2");
     ASSERT_TRUE(profile.updateFile());
-    const QFileDevice::Permissions modeBits =
-        ownerOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-        | QFileDevice::ExeOther;
+    const QFileDevice::Permissions modeBits = ownerOnly | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(path()) & modeBits, ownerOnly);
 }
 
@@ -264,8 +261,7 @@ struct IntegerCase
 };
 
 class ReadInteger : public ProfileFileTest, public ::testing::WithParamInterface<IntegerCase>
-{
-};
+{};
 
 TEST_P(ReadInteger, ReadsWhatTheWindowsProfileFunctionsRead)
 {
@@ -275,21 +271,18 @@ TEST_P(ReadInteger, ReadsWhatTheWindowsProfileFunctionsRead)
         << "value \"" << GetParam().value << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ReadInteger,
-                         ::testing::Values(IntegerCase{"12", 12}, IntegerCase{"  7  ", 7},
-                                           IntegerCase{"+5", 5}, IntegerCase{"-3", -3},
-                                           IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31},
-                                           IntegerCase{"$10", 16},
-                                           IntegerCase{"0xFFFFFFFF", -1},
-                                           IntegerCase{"-2147483648", -2147483647 - 1},
-                                           IntegerCase{"2147483647", 2147483647},
-                                           IntegerCase{"2147483648", 4242},
-                                           IntegerCase{"0x100000000", 4242},
-                                           IntegerCase{"0x", 4242}, IntegerCase{"0x1G", 4242},
-                                           IntegerCase{"abc", 4242}, IntegerCase{"12abc", 4242},
-                                           IntegerCase{"1.5", 4242}, IntegerCase{"1 2", 4242},
-                                           IntegerCase{"--1", 4242}, IntegerCase{"", 4242},
-                                           IntegerCase{"1/1/80", 4242}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReadInteger,
+    ::testing::Values(IntegerCase{"12", 12}, IntegerCase{"  7  ", 7}, IntegerCase{"+5", 5},
+                      IntegerCase{"-3", -3}, IntegerCase{"0x1F", 31}, IntegerCase{"0X1f", 31},
+                      IntegerCase{"$10", 16}, IntegerCase{"0xFFFFFFFF", -1},
+                      IntegerCase{"-2147483648", -2147483647 - 1},
+                      IntegerCase{"2147483647", 2147483647}, IntegerCase{"2147483648", 4242},
+                      IntegerCase{"0x100000000", 4242}, IntegerCase{"0x", 4242},
+                      IntegerCase{"0x1G", 4242}, IntegerCase{"abc", 4242},
+                      IntegerCase{"12abc", 4242}, IntegerCase{"1.5", 4242},
+                      IntegerCase{"1 2", 4242}, IntegerCase{"--1", 4242}, IntegerCase{"", 4242},
+                      IntegerCase{"1/1/80", 4242}));
 
 struct BoolCase
 {
@@ -299,8 +292,7 @@ struct BoolCase
 };
 
 class ReadBool : public ProfileFileTest, public ::testing::WithParamInterface<BoolCase>
-{
-};
+{};
 
 TEST_P(ReadBool, NonZeroIsTrueAndAWordIsTheDefault)
 {

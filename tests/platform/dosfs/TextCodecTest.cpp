@@ -16,8 +16,7 @@ struct DecodeCase
 };
 
 class DecodeText : public ::testing::TestWithParam<DecodeCase>
-{
-};
+{};
 
 TEST_P(DecodeText, PicksUtf8OrWindows1252)
 {
@@ -28,7 +27,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeText,
     ::testing::Values(
         DecodeCase{"Ascii", "C:\\DATA\\FILE.TXT", QStringLiteral("C:\\DATA\\FILE.TXT")},
-        DecodeCase{"Utf8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", QStringLiteral(u"Grüße €")},
+        DecodeCase{"Utf8",
+                   "Gr\xC3\xBC\xC3\x9F"
+                   "e \xE2\x82\xAC",
+                   QStringLiteral(u"Grüße €")},
         DecodeCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBFKV30", QStringLiteral("KV30")},
         DecodeCase{"Windows1252", "\x80 \x93quoted\x94 caf\xE9 \x8A\x9F",
                    QStringLiteral(u"€ “quoted” café ŠŸ")},

@@ -1,5 +1,5 @@
-#include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/WholeFileWriter.h"
+#include "platform/dosfs/DosAttributes.h"
 
 #include "support/FileBuilder.h"
 #include "support/TempDrives.h"
@@ -34,7 +34,8 @@ protected:
     QString host(const char *dosPath) const { return drives.hostPath(QString::fromUtf8(dosPath)); }
     QStringList namesIn(const char *dosFolder) const
     {
-        return QDir(host(dosFolder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(host(dosFolder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     TempDrives drives;
@@ -66,7 +67,8 @@ TEST_F(WholeFileWriter, ReplacesAFileKeepingItsPermissions)
     ASSERT_TRUE(writeWholeFile(QStringLiteral("C:\\REPORT.KVR"), "new", false));
     EXPECT_EQ(readHostFile(path), "new");
     EXPECT_EQ(modeOf(path), mode_t(0640));
-    EXPECT_EQ(namesIn("C:\\"), QStringList{QStringLiteral("REPORT.KVR")}) << "no temporary file stays";
+    EXPECT_EQ(namesIn("C:\\"), QStringList{QStringLiteral("REPORT.KVR")})
+        << "no temporary file stays";
 }
 
 TEST_F(WholeFileWriter, WritesTheExactNameOnly)
@@ -88,7 +90,8 @@ TEST_F(WholeFileWriter, AFailureLeavesTheOldFileAndSaysWhy)
     }
     EXPECT_EQ(readHostFile(host("C:\\RO.INI")), "old");
     EXPECT_TRUE(QFileInfo(host("C:\\FOLDER.INI")).isDir());
-    EXPECT_EQ(namesIn("C:\\"), (QStringList{QStringLiteral("FOLDER.INI"), QStringLiteral("RO.INI")}));
+    EXPECT_EQ(namesIn("C:\\"),
+              (QStringList{QStringLiteral("FOLDER.INI"), QStringLiteral("RO.INI")}));
 }
 
 } // namespace

@@ -13,8 +13,7 @@ struct FilterCase
 };
 
 class ToQtFilter : public ::testing::TestWithParam<FilterCase>
-{
-};
+{};
 
 TEST_P(ToQtFilter, ShowsEachEntrysMasksInItsTrailingParentheses)
 {

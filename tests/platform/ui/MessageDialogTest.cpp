@@ -22,13 +22,11 @@ struct OrderCase
 };
 
 class MessageDialogOrder : public ::testing::TestWithParam<OrderCase>
-{
-};
+{};
 
 TEST_P(MessageDialogOrder, ButtonsStandLeftToRightInTheFixedOrder)
 {
-    MessageDialog box("text", "title", DialogService::MessageKind::Information,
-                      GetParam().buttons);
+    MessageDialog box("text", "title", DialogService::MessageKind::Information, GetParam().buttons);
     box.show();
     const QList<QAbstractButton *> buttons = box.orderedButtons();
     ASSERT_EQ(buttons.size(), GetParam().answers.size());
@@ -50,19 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, MessageDialogOrder,
     ::testing::Values(
         OrderCase{"Ok", DialogService::Ok, {DialogService::idOk}},
-        OrderCase{"YesCancel", DialogService::Yes | DialogService::Cancel,
+        OrderCase{"YesCancel",
+                  DialogService::Yes | DialogService::Cancel,
                   {DialogService::idYes, DialogService::idCancel}},
-        OrderCase{"YesNo", DialogService::No | DialogService::Yes,
+        OrderCase{"YesNo",
+                  DialogService::No | DialogService::Yes,
                   {DialogService::idYes, DialogService::idNo}},
-        OrderCase{"AbortIgnore", DialogService::Abort | DialogService::Ignore,
+        OrderCase{"AbortIgnore",
+                  DialogService::Abort | DialogService::Ignore,
                   {DialogService::idAbort, DialogService::idIgnore}},
         OrderCase{"AbortRetryIgnore",
                   DialogService::Ignore | DialogService::Retry | DialogService::Abort,
                   {DialogService::idAbort, DialogService::idRetry, DialogService::idIgnore}},
         OrderCase{"All",
-                  DialogService::Yes | DialogService::No | DialogService::Ok
-                      | DialogService::Cancel | DialogService::Abort | DialogService::Retry
-                      | DialogService::Ignore,
+                  DialogService::Yes | DialogService::No | DialogService::Ok | DialogService::Cancel
+                      | DialogService::Abort | DialogService::Retry | DialogService::Ignore,
                   {DialogService::idYes, DialogService::idNo, DialogService::idOk,
                    DialogService::idCancel, DialogService::idAbort, DialogService::idRetry,
                    DialogService::idIgnore}},
@@ -128,10 +128,10 @@ TEST(WidgetDialogService, MessageBoxIsModalAndAnswersTheButtonPressed)
         ASSERT_NE(box, nullptr);
         box->orderedButtons().at(1)->click();
     });
-    EXPECT_EQ(service.messageBox("Disk full", "", DialogService::MessageKind::Information,
-                                 DialogService::Abort | DialogService::Retry
-                                     | DialogService::Ignore),
-              DialogService::idRetry);
+    EXPECT_EQ(
+        service.messageBox("Disk full", "", DialogService::MessageKind::Information,
+                           DialogService::Abort | DialogService::Retry | DialogService::Ignore),
+        DialogService::idRetry);
 }
 
 TEST(WidgetDialogService, MessageBoxAtPlacesTheBox)

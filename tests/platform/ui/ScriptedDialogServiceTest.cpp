@@ -42,8 +42,7 @@ TEST(ScriptedDialogService, AnswersInTurnAndRecordsWhatWasShown)
                                  DialogService::Yes | DialogService::No),
               DialogService::idYes);
     EXPECT_EQ(service.getOpenFileName(nullptr, "Open", "/tmp", "Batch (*.SNC)"), "/tmp/A.SNC");
-    EXPECT_EQ(service.getSaveFileName(nullptr, "Save", "/tmp", "Added.KVR", "Report (*.KVR)"),
-              "");
+    EXPECT_EQ(service.getSaveFileName(nullptr, "Save", "/tmp", "Added.KVR", "Report (*.KVR)"), "");
     QString folder = "/tmp";
     EXPECT_TRUE(service.selectDirectoryWithCreate(nullptr, "Create Folder", &folder));
     EXPECT_EQ(folder, "/tmp/NEW");
@@ -84,9 +83,9 @@ TEST(ScriptedDialogService, FailsOnADialogNobodyExpected)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogService dialogs;
-            EXPECT_EQ(DialogService::instance().messageBox(
-                          "Could not Delete File:", "", DialogService::MessageKind::Information,
-                          DialogService::Ok),
+            EXPECT_EQ(DialogService::instance().messageBox("Could not Delete File:", "",
+                                                           DialogService::MessageKind::Information,
+                                                           DialogService::Ok),
                       DialogService::idCancel);
         },
         "Unexpected message box \"\": Could not Delete File:");

@@ -20,11 +20,11 @@ TEST(Shell, RecorderTakesRequestsInsteadOfTheDesktop)
         EXPECT_TRUE(Shell::startProgram("/opt/tools/SETUP.BAT", {"-q"}));
         EXPECT_TRUE(Shell::openTextFile("/home/ann/Koravine.Log"));
         EXPECT_TRUE(Shell::openDocument("/home/ann/REPORT.TXT"));
-        EXPECT_EQ(recorder.requests(),
-                  QList<Shell::Request>(
-                      {{Shell::Action::StartProgram, "/opt/tools/SETUP.BAT", {"-q"}},
-                       {Shell::Action::OpenTextFile, "/home/ann/Koravine.Log", {}},
-                       {Shell::Action::OpenDocument, "/home/ann/REPORT.TXT", {}}}));
+        EXPECT_EQ(
+            recorder.requests(),
+            QList<Shell::Request>({{Shell::Action::StartProgram, "/opt/tools/SETUP.BAT", {"-q"}},
+                                   {Shell::Action::OpenTextFile, "/home/ann/Koravine.Log", {}},
+                                   {Shell::Action::OpenDocument, "/home/ann/REPORT.TXT", {}}}));
     }
     EXPECT_FALSE(Shell::openDocument("/home/ann/REPORT.TXT"));
     EXPECT_EQ(outer.requests().size(), 1);
@@ -65,9 +65,9 @@ protected:
 
 TEST_F(ShellStart, RunsTheProgramWithItsArgumentsTakenLiterally)
 {
-    const QString script = writeScript(
-        "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" END > args.txt\n",
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script =
+        writeScript("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" END > args.txt\n",
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QStringList arguments{"C:\\DATA\\A B.TXT", "; touch injected", "$(id)"};
 
     ASSERT_TRUE(Shell::startProgram(script, arguments));
@@ -78,8 +78,8 @@ TEST_F(ShellStart, RunsTheProgramWithItsArgumentsTakenLiterally)
 
 TEST_F(ShellStart, RefusesWhatIsNoExecutableFile)
 {
-    const QString script = writeScript("#!/bin/sh\ntouch started\n",
-                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString script =
+        writeScript("#!/bin/sh\ntouch started\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_FALSE(Shell::startProgram(script));
     EXPECT_FALSE(Shell::startProgram(m_folder.filePath("missing")));
     EXPECT_FALSE(Shell::startProgram(m_folder.path()));

@@ -63,7 +63,9 @@ TEST_F(ZipKitMoveMode, AStoppedAddKeepsEverySourceFile)
         QFile::remove(m_kit.ZipFileName());
         const QStringList files = writeSources();
         QObject context;
-        const auto stop = [this] { m_kit.setAbortRequested(true); };
+        const auto stop = [this] {
+            m_kit.setAbortRequested(true);
+        };
         if (QByteArray(stopAt) == "Adding") {
             QObject::connect(&m_kit, &ZipKit::Adding, &context, stop);
         } else {

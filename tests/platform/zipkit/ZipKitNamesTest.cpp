@@ -1,6 +1,6 @@
+#include "platform/zipkit/ZipKitNames.h"
 #include "platform/zipkit/ZipKit.h"
 #include "platform/zipkit/ZipKitDosTime.h"
-#include "platform/zipkit/ZipKitNames.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +49,22 @@ struct MaskCase
 TEST(ZipKitNames, DosMasks)
 {
     const MaskCase cases[] = {
-        {"REPORT.DOC", "*.doc", true},    {"report.doc", "*.DOC", true},
-        {"report.docx", "*.doc", false},  {"README", "*.*", true},
-        {"README", "*", true},            {"README", "README.*", true},
-        {"README.TXT", "README.*", true}, {"README.TXT", "*.", false},
-        {"README", "*.", true},           {"a.b.c", "*.c", true},
-        {"ab", "a?", true},               {"a", "a?", false},
-        {"abc", "a?", false},             {"x.wks", "*.DOC", false},
-        {"DATA.ZIP", "D*A.Z?P", true},    {"", "*", true},
+        {"REPORT.DOC", "*.doc", true},
+        {"report.doc", "*.DOC", true},
+        {"report.docx", "*.doc", false},
+        {"README", "*.*", true},
+        {"README", "*", true},
+        {"README", "README.*", true},
+        {"README.TXT", "README.*", true},
+        {"README.TXT", "*.", false},
+        {"README", "*.", true},
+        {"a.b.c", "*.c", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"abc", "a?", false},
+        {"x.wks", "*.DOC", false},
+        {"DATA.ZIP", "D*A.Z?P", true},
+        {"", "*", true},
     };
     for (const MaskCase &c : cases) {
         EXPECT_EQ(ZipKitNames::matchesMask(QString::fromUtf8(c.name), QString::fromUtf8(c.mask)),
@@ -71,8 +79,8 @@ TEST(ZipKitNames, MasksMatchBareNamesUnlessTheyHoldAPath)
     EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {}));
     EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QString()}));
     EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("notes.txt")}));
-    EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("*.DOC"),
-                                                    QStringLiteral("*.txt")}));
+    EXPECT_TRUE(
+        ZipKitNames::matchesAnyMask(entry, {QStringLiteral("*.DOC"), QStringLiteral("*.txt")}));
     EXPECT_TRUE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("DOCS\\NOTES.TXT")}));
     EXPECT_FALSE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("other\\notes.txt")}));
     EXPECT_FALSE(ZipKitNames::matchesAnyMask(entry, {QStringLiteral("*.doc")}));
@@ -147,13 +155,13 @@ TEST(ZipKitNames, EventNamesFoldAsciiLettersOnlyWithBackslashes)
 struct NamedCase
 {
     QStringList items;
-    QList<bool> selected;      // per entry of kEntries
+    QList<bool> selected; // per entry of kEntries
     QList<bool> itemMatched;
 };
 
 TEST(ZipKitNames, NamedItemsMeanTheirEntriesLiterally)
 {
-    const QStringList entries = {"*.TXT", "SECRET.TXT", "?x", "ax", "a.txt", "A.TXT",
+    const QStringList entries = {"*.TXT",          "SECRET.TXT",     "?x", "ax", "a.txt", "A.TXT",
                                  "\u00C4RGER.TXT", "docs/Notes.txt", ""};
     const NamedCase cases[] = {
         // Wildcards are characters of a name.
@@ -165,14 +173,18 @@ TEST(ZipKitNames, NamedItemsMeanTheirEntriesLiterally)
         {{"A.TXT"}, {false, false, false, false, false, true, false, false, false}, {true}},
         // Else the same name without regard to case, as a listing shows it.
         {{"secret.txt"}, {false, true, false, false, false, false, false, false, false}, {true}},
-        {{"\u00C4rger.txt"}, {false, false, false, false, false, false, true, false, false},
+        {{"\u00C4rger.txt"},
+         {false, false, false, false, false, false, true, false, false},
          {true}},
-        {{"\u00E4rger.txt"}, {false, false, false, false, false, false, false, false, false},
+        {{"\u00E4rger.txt"},
+         {false, false, false, false, false, false, false, false, false},
          {false}},
         {{"notes.txt"}, {false, false, false, false, false, false, false, true, false}, {true}},
-        {{"DOCS\\NOTES.TXT"}, {false, false, false, false, false, false, false, true, false},
+        {{"DOCS\\NOTES.TXT"},
+         {false, false, false, false, false, false, false, true, false},
          {true}},
-        {{"", "none"}, {false, false, false, false, false, false, false, false, false},
+        {{"", "none"},
+         {false, false, false, false, false, false, false, false, false},
          {false, false}},
     };
     for (const NamedCase &c : cases) {

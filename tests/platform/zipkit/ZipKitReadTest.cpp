@@ -51,10 +51,9 @@ protected:
         m_kit.setZipFileName(path("test.zip"));
         m_kit.setExtractDirectory(path("dest"));
         m_kit.setOverwrite(ZipKit::xowAlways);
-        QObject::connect(&m_kit, &ZipKit::Skipping, &m_kit,
-                         [this](const QString &name, int code) {
-                             m_skipped << name + u':' + QString::number(code);
-                         });
+        QObject::connect(&m_kit, &ZipKit::Skipping, &m_kit, [this](const QString &name, int code) {
+            m_skipped << name + u':' + QString::number(code);
+        });
     }
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -65,16 +64,13 @@ protected:
         return writeHostFile(path(relative), content, modified);
     }
 
-    QByteArray read(const QString &relative) const
-    {
-        return readHostFile(path(relative));
-    }
+    QByteArray read(const QString &relative) const { return readHostFile(path(relative)); }
 
     QStringList destFiles() const
     {
-        return QDir(path("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(path("dest"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     // Info-ZIP's zip, run in src/, as the oracle that writes archives.
@@ -109,11 +105,11 @@ protected:
     {
         QList<Listed> listed;
         QObject context;
-        QObject::connect(&m_kit, &ZipKit::Listing, &context,
-                         [&](const QString &name, qint64 size, qint64 packed, int attributes,
-                             qint32 stamp) {
-                             listed.append({name, size, packed, attributes, stamp});
-                         });
+        QObject::connect(
+            &m_kit, &ZipKit::Listing, &context,
+            [&](const QString &name, qint64 size, qint64 packed, int attributes, qint32 stamp) {
+                listed.append({name, size, packed, attributes, stamp});
+            });
         m_kit.setFilesToProcess(items);
         m_listResult = m_kit.ListArchive();
         return listed;
@@ -279,7 +275,9 @@ TEST_F(ZipKitRead, ALinkInTheFolderIsReplacedNeverFollowed)
 
 TEST_F(ZipKitRead, NamesRepeatedAfterDroppingPathsKeepTheFirst)
 {
-    craft({{"one/x.txt", "first"}, {"two/x.txt", "second"}, {"three/X.TXT", "third"},
+    craft({{"one/x.txt", "first"},
+           {"two/x.txt", "second"},
+           {"three/X.TXT", "third"},
            {"y.txt", "y"}});
     EXPECT_EQ(extract(), ZipKit::zkNamesRepeated);
     // Files are written by their exact names: X.TXT is a file of its own here.
@@ -355,9 +353,9 @@ TEST_F(ZipKitRead, ExtractedFilesGetTheEntrysTimeAndAttributes)
 struct PasswordCase
 {
     const char *name;
-    QString password;            // the kit's Password
-    ZipKit::PwdAnswer answer;    // how the query handler answers
-    QString given;               // the password it gives
+    QString password;         // the kit's Password
+    ZipKit::PwdAnswer answer; // how the query handler answers
+    QString given;            // the password it gives
     int result;
     int queries;
     bool extracted;
@@ -453,7 +451,6 @@ TEST_F(ZipKitRead, AFullDiskGivesDiskFullAndLeavesNoPartialFile)
     EXPECT_EQ(result, ZipKit::zkDiskFull);
     EXPECT_TRUE(destFiles().isEmpty());
 }
-
 
 // Extracting into the archive's own folder never writes over the archive being read, by its
 // name or by another name of the same file.

@@ -195,10 +195,14 @@ TEST_F(ZipKitSalvage, ADamagedArchiveKeepsTheEntriesThatSurvive)
 {
     constexpr int kLosses = ZipKit::zkRepairedWithLosses;
     const DamageCase cases[] = {
-                // Beyond the cut nothing can be named: "?" says so.
+        // Beyond the cut nothing can be named: "?" says so.
         {"truncated", truncateInLastEntry, false, {"a.txt", "b.txt"}, kLosses, {"c.txt", "?"}},
-        {"central directory", smashCentralDirectory, false, {"a.txt", "b.txt", "c.txt"},
-         ZipKit::zkOk, {}},
+        {"central directory",
+         smashCentralDirectory,
+         false,
+         {"a.txt", "b.txt", "c.txt"},
+         ZipKit::zkOk,
+         {}},
         {"entry data", spoilSecondEntrysData, true, {"a.txt", "c.txt"}, kLosses, {"b.txt"}},
         {"local header", breakSecondLocalHeader, false, {"a.txt", "c.txt"}, kLosses, {"b.txt"}},
         {"CRC field", wrongSecondCrc, true, {"a.txt", "c.txt"}, kLosses, {"b.txt"}},
@@ -241,10 +245,9 @@ TEST_F(ZipKitSalvage, TheCentralDirectorysAttributesSurviveWhereItCanBeRead)
     ASSERT_EQ(m_kit.FixArchive(false), ZipKit::zkRepairedWithLosses);
     EXPECT_EQ(m_kit.LostEntries(), QStringList{"s.txt"});
     QMap<QString, int> attributes;
-    QObject::connect(&m_kit, &ZipKit::Listing, &m_kit,
-                     [&](const QString &name, qint64, qint64, int attr, qint32) {
-                         attributes[name] = attr;
-                     });
+    QObject::connect(
+        &m_kit, &ZipKit::Listing, &m_kit,
+        [&](const QString &name, qint64, qint64, int attr, qint32) { attributes[name] = attr; });
     m_kit.ListArchive();
     EXPECT_EQ(attributes, (QMap<QString, int>{{"r.txt", 0x21}}));
 }
@@ -300,10 +303,9 @@ TEST_F(ZipKitSalvage, EncryptedEntriesAreNeverDroppedForWantOfThePassword)
         const QByteArray before = archiveBytes();
         m_kit.setPassword(c.password);
         QObject context;
-        QObject::connect(&m_kit, &ZipKit::PwdQuery, &context,
-                         [&](const QString &, QString *, ZipKit::PwdAnswer *answer) {
-                             *answer = c.answer;
-                         });
+        QObject::connect(
+            &m_kit, &ZipKit::PwdQuery, &context,
+            [&](const QString &, QString *, ZipKit::PwdAnswer *answer) { *answer = c.answer; });
         EXPECT_EQ(m_kit.FixArchive(false), c.result) << c.what;
         EXPECT_EQ(archiveBytes(), before) << c.what;
         EXPECT_EQ(leftovers(), (QStringList{"src", "test.zip"})) << c.what;
@@ -316,12 +318,13 @@ TEST_F(ZipKitSalvage, EntriesTheKitCannotDecodeOrDecryptAreKeptAsTheyAre)
 {
     const QString archivePath = m_kit.ZipFileName();
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &error);
+    zip_t *archive =
+        zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
     static const QByteArray data = content('d');
     for (const char *name : {"a.txt", "b.txt", "d64.bin", "aes.txt"}) {
-        zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         const zip_int64_t index = zip_file_add(archive, name, source, 0);
         ASSERT_GE(index, 0);
         zip_set_file_compression(archive, zip_uint64_t(index),
@@ -368,12 +371,13 @@ TEST_F(ZipKitSalvage, SalvagedAesEntriesStayAes)
 {
     const QString archivePath = m_kit.ZipFileName();
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &error);
+    zip_t *archive =
+        zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
     static const QByteArray data = content('e');
     for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
-        zip_source_t *source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
         const zip_int64_t index = zip_file_add(archive, name, source, 0);
         zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_128, "secret");
     }
@@ -443,14 +447,14 @@ TEST_F(ZipKitSalvage, TheScratchSpaceIsInTempPath)
     m_kit.setUseTempFile(true);
     QStringList seen;
     QObject::connect(&m_kit, &ZipKit::Fixing, &m_kit, [&](const QString &) {
-        seen << QDir(m_dir.filePath("work")).entryList(QDir::AllEntries | QDir::Hidden
-                                                       | QDir::NoDotAndDotDot);
+        seen << QDir(m_dir.filePath("work"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     });
     ASSERT_EQ(m_kit.FixArchive(false), ZipKit::zkOk);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.first().startsWith(QStringLiteral(".kvfix-")));
-    EXPECT_TRUE(QDir(m_dir.filePath("work")).isEmpty(QDir::AllEntries | QDir::Hidden
-                                                     | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(m_dir.filePath("work"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 } // namespace

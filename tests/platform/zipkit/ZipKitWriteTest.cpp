@@ -32,16 +32,13 @@ struct EventLog
                 lines << QString::fromLatin1(event) + u':' + name;
             };
         };
-        QObject::connect(kit, &ZipKit::Adding, context, [line](const QString &n, auto...) {
-            line("Adding")(n);
-        });
-        QObject::connect(kit, &ZipKit::Updating, context, [line](const QString &n, auto...) {
-            line("Updating")(n);
-        });
+        QObject::connect(kit, &ZipKit::Adding, context,
+                         [line](const QString &n, auto...) { line("Adding")(n); });
+        QObject::connect(kit, &ZipKit::Updating, context,
+                         [line](const QString &n, auto...) { line("Updating")(n); });
         QObject::connect(kit, &ZipKit::Deleting, context, line("Deleting"));
-        QObject::connect(kit, &ZipKit::Skipping, context, [line](const QString &n, int) {
-            line("Skipping")(n);
-        });
+        QObject::connect(kit, &ZipKit::Skipping, context,
+                         [line](const QString &n, int) { line("Skipping")(n); });
     }
     QStringList lines;
 
@@ -99,10 +96,10 @@ protected:
     // Entry names in archive order, as unzip sees them.
     QStringList unzipNames() const
     {
-        const QString archive = QFileInfo::exists(m_kit.ZipFileName()) ? m_kit.ZipFileName()
-                                                                        : path("out/OUT.ZIP");
-        const ToolResult listing = runTool(QStringLiteral("zipinfo"),
-                                          {QStringLiteral("-1"), archive});
+        const QString archive =
+            QFileInfo::exists(m_kit.ZipFileName()) ? m_kit.ZipFileName() : path("out/OUT.ZIP");
+        const ToolResult listing =
+            runTool(QStringLiteral("zipinfo"), {QStringLiteral("-1"), archive});
         return QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -135,9 +132,9 @@ TEST_F(ZipKitWrite, EncryptedEntriesKeepTheirTimeAndOpenInUnzip)
     for (const QString &password : passwords) {
         QFile::remove(m_kit.ZipFileName());
         m_kit.setPassword(password);
-        const QStringList files{write("a.txt", "first file\n"),
-                                write("b.txt", QByteArray(5000, 'b'),
-                                      utc(1999, 12, 31, 23, 59, 58))};
+        const QStringList files{
+            write("a.txt", "first file\n"),
+            write("b.txt", QByteArray(5000, 'b'), utc(1999, 12, 31, 23, 59, 58))};
         ASSERT_EQ(add(files), ZipKit::zkOk) << password.toStdString();
 
         EXPECT_EQ(unzipTest(password), 0) << password.toStdString();
@@ -162,10 +159,9 @@ TEST_F(ZipKitWrite, EntriesCarryDosAttributesWithTheMsDosHost)
     ASSERT_EQ(add({readOnly, hidden}), ZipKit::zkOk);
 
     QMap<QString, int> attributes;
-    QObject::connect(&m_kit, &ZipKit::Listing, &m_kit,
-            [&](const QString &name, qint64, qint64, int attr, qint32) {
-                attributes[name] = attr;
-            });
+    QObject::connect(
+        &m_kit, &ZipKit::Listing, &m_kit,
+        [&](const QString &name, qint64, qint64, int attr, qint32) { attributes[name] = attr; });
     m_kit.setFilesToProcess({});
     ASSERT_EQ(m_kit.ListArchive(), ZipKit::zkOk);
     EXPECT_EQ(attributes.value(QStringLiteral("ro.txt")), 0x21);
@@ -224,12 +220,8 @@ struct MethodCase
 TEST_F(ZipKitWrite, CompressionLevelsAndStoredExtensions)
 {
     const MethodCase cases[] = {
-        {0, "text.txt", "stor"},
-        {1, "text.txt", "defF"},
-        {6, "text.txt", "defN"},
-        {9, "text.txt", "defX"},
-        {9, "inner.zip", "stor"},
-        {9, "OLD.ARJ", "stor"},
+        {0, "text.txt", "stor"}, {1, "text.txt", "defF"},  {6, "text.txt", "defN"},
+        {9, "text.txt", "defX"}, {9, "inner.zip", "stor"}, {9, "OLD.ARJ", "stor"},
     };
     for (const MethodCase &c : cases) {
         QFile::remove(m_kit.ZipFileName());
@@ -274,10 +266,9 @@ TEST_F(ZipKitWrite, ModesDecideWhichFilesGoIn)
         ASSERT_EQ(add({write("a.txt", "old a", then), write("b.txt", "old b", then),
                        write("c.txt", "old c", then)}),
                   ZipKit::zkOk);
-        const QStringList files{write("a.txt", "new a", then.addSecs(2)),
-                                write("b.txt", "same b", then),
-                                write("c.txt", "older c", then.addSecs(-60)),
-                                write("d.txt", "new d", then)};
+        const QStringList files{
+            write("a.txt", "new a", then.addSecs(2)), write("b.txt", "same b", then),
+            write("c.txt", "older c", then.addSecs(-60)), write("d.txt", "new d", then)};
         EventLog log(&m_kit);
         ASSERT_EQ(add(files, c.mode), ZipKit::zkOk) << c.mode;
         EXPECT_EQ(log.lines, c.events) << c.mode;
@@ -306,8 +297,8 @@ TEST_F(ZipKitWrite, HiddenAndSystemFilesOnlyWhenAsked)
         const QStringList items = {path("in/.hidden"), path("in/system.dat"), path("in/plain.txt")};
         // Passed over, but said: a warning, the events and the items that did not go in.
         ASSERT_EQ(add(items), include ? ZipKit::zkOk : ZipKit::zkSkipped);
-        const QStringList expected = include ? QStringList{".hidden", "plain.txt", "system.dat"}
-                                             : QStringList{"plain.txt"};
+        const QStringList expected =
+            include ? QStringList{".hidden", "plain.txt", "system.dat"} : QStringList{"plain.txt"};
         QStringList stored = unzipNames();
         stored.sort();
         EXPECT_EQ(stored, expected) << include;
@@ -334,9 +325,8 @@ TEST_F(ZipKitWrite, RecurseFollowsNoFolderLinksAndSkipsHiddenFolders)
     QFile::link(path("outside"), path("tree/link"));
     m_kit.setRecurse(true);
     m_kit.setUsePaths(true);
-    ZipKit::setPathResolver([this](const QString &p, bool) {
-        return p.startsWith(u'/') ? p : m_dir.filePath(p);
-    });
+    ZipKit::setPathResolver(
+        [this](const QString &p, bool) { return p.startsWith(u'/') ? p : m_dir.filePath(p); });
     ASSERT_EQ(add({QStringLiteral("tree")}), ZipKit::zkOk);
     EXPECT_EQ(unzipNames(), (QStringList{"tree/top.txt", "tree/sub/low.txt"}));
 }
@@ -474,17 +464,20 @@ TEST_F(ZipKitWrite, AStoppedAddLeavesTheArchiveByteIdentical)
         const QStringList filesBefore = folderListing(path("out"));
 
         QList<QMetaObject::Connection> connections;
-        auto stop = [this] { m_kit.setAbortRequested(true); };
+        auto stop = [this] {
+            m_kit.setAbortRequested(true);
+        };
         if (stopAt == u"Adding")
             connections << QObject::connect(&m_kit, &ZipKit::Adding, &m_kit, stop);
         else if (stopAt == u"Updating")
             connections << QObject::connect(&m_kit, &ZipKit::Updating, &m_kit, stop);
         else
-            connections << QObject::connect(&m_kit, &ZipKit::Status, &m_kit,
-                                   [&](const QString &, qint64, qint64, int, qint32, int percent) {
-                                       if (percent > 0 && percent < 100)
-                                           stop();
-                                   });
+            connections << QObject::connect(
+                &m_kit, &ZipKit::Status, &m_kit,
+                [&](const QString &, qint64, qint64, int, qint32, int percent) {
+                    if (percent > 0 && percent < 100)
+                        stop();
+                });
         const QStringList files{write("a.txt", "changed", utc(2020, 1, 1, 0, 0, 0)),
                                 write("c.txt", big)};
         EXPECT_EQ(add(files), ZipKit::zkAborted) << stopAt.toStdString();

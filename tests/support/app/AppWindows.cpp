@@ -22,9 +22,7 @@ void resetProcessState()
 
 } // namespace
 
-AppWindows::AppWindows() : AppWindows(std::function<void(AppWindows &)>())
-{
-}
+AppWindows::AppWindows() : AppWindows(std::function<void(AppWindows &)>()) {}
 
 AppWindows::AppWindows(const std::function<void(AppWindows &)> &prepare)
 {

@@ -8,8 +8,8 @@
 
 void AddNamedLine(TFileListBox *pane, const QString &name)
 {
-    AppendFileEntry(pane, std::make_unique<TFileData>(name, 0, 0, -1, QString(), QString(),
-                                                      QString()));
+    AppendFileEntry(pane,
+                    std::make_unique<TFileData>(name, 0, 0, -1, QString(), QString(), QString()));
 }
 
 QStringList PaneNames(const TFileListBox *pane)

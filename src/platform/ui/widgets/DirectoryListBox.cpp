@@ -8,9 +8,8 @@
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent)
 {
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        setDirectory(item->data(PathRole).toString());
-    });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { setDirectory(item->data(PathRole).toString()); });
 }
 
 QString TDirectoryListBox::normalizedFolder(const QString &dosPath)
@@ -96,13 +95,14 @@ void TDirectoryListBox::rebuild()
         first = 1;
     }
     for (int i = first; i < parts.size(); ++i) {
-        path = path.endsWith(QLatin1Char('\\')) ? path + parts[i] : path + QLatin1Char('\\') + parts[i];
+        path = path.endsWith(QLatin1Char('\\')) ? path + parts[i]
+                                                : path + QLatin1Char('\\') + parts[i];
         addEntry(parts[i], path, depth++);
     }
     setCurrentRow(count() - 1);
     // Then the current folder's sub-folders.
-    const QString base = m_directory.endsWith(QLatin1Char('\\')) ? m_directory
-                                                                 : m_directory + QLatin1Char('\\');
+    const QString base =
+        m_directory.endsWith(QLatin1Char('\\')) ? m_directory : m_directory + QLatin1Char('\\');
     DosFinder finder;
     TSearchRec rec;
     for (int result = finder.findFirst(base + QStringLiteral("*.*"), DosFs::faDirectory, rec,

@@ -54,7 +54,7 @@ void ReportPageModel::insertLineFromValues(qsizetype row, const TReportLine &val
 void ReportPageModel::inserted(qsizetype, ReportLineStore::Handle handle)
 {
     if (m_indexed)
-        index(handle);
+        addToIndex(handle);
 }
 
 void ReportPageModel::removeLine(qsizetype row)
@@ -167,7 +167,7 @@ qsizetype ReportPageModel::firstOf(
     return first;
 }
 
-void ReportPageModel::index(ReportLineStore::Handle handle) const
+void ReportPageModel::addToIndex(ReportLineStore::Handle handle) const
 {
     const TReportLine line = m_lines.lineOf(handle);
     if (keepsValuesOf(line))
@@ -193,7 +193,7 @@ void ReportPageModel::ensureIndexed() const
     m_byValues.reserve(m_lines.size());
     m_byFoldedText.reserve(m_lines.size());
     for (qsizetype row = 0; row < m_lines.size(); ++row)
-        index(m_lines.handleAt(row));
+        addToIndex(m_lines.handleAt(row));
 }
 
 void ReportPageModel::dropIndex()

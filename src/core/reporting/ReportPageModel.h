@@ -52,7 +52,7 @@ private:
     qsizetype firstOf(const QList<ReportLineStore::Handle> &handles,
                       const std::function<bool(ReportLineStore::Handle)> &matches) const;
     void inserted(qsizetype row, ReportLineStore::Handle handle);
-    void index(ReportLineStore::Handle handle) const;
+    void addToIndex(ReportLineStore::Handle handle) const;
     void unindex(ReportLineStore::Handle handle);
     void ensureIndexed() const;
     void dropIndex();

@@ -145,7 +145,9 @@ TargetState inspectTarget(const QString &hostPath)
     state.isFile = true;
     state.present = (attr & (DosFs::faHidden | DosFs::faSystem)) == 0;
     state.readOnly = (attr & DosFs::faReadOnly) != 0;
-    state.clearable = !S_ISLNK(link.st_mode) && (::geteuid() == 0 || link.st_uid == ::geteuid());
+    // The program never changes its user, so the first answer serves every copy.
+    static const uid_t user = ::geteuid();
+    state.clearable = !S_ISLNK(link.st_mode) && (user == 0 || link.st_uid == user);
     state.size = status.size;
     return state;
 }
@@ -217,6 +219,22 @@ TCopyResult checkAccess(const QString &fileName, int mode, bool cleared)
     if (accessTest(fileName, mode, cleared) == DosFs::deNone)
         return cpOk;
     return askAccess(fileName);
+}
+
+// Whether a present target that its status shows writable opens for reading and writing, at
+// the host path already looked at. Such an open passing answers both write tests of the
+// target: whatever refuses writing (permissions, a read-only medium, a running program, a
+// lease) refuses this open too, and a folder never opens for writing.
+bool opensForReadingAndWriting(const QString &targetHost)
+{
+    if (FileCopyFaults::installed().access)
+        return false;
+    const int fd = ::open(DosFs::Host::encodeName(targetHost).constData(),
+                          O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // The access test of the source for reading, without opening it: a regular file (also through
@@ -385,7 +403,10 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     const bool readOnlyReplaceable = MainSyncForm->CheckReadOnly->isChecked() && state.clearable;
     const bool cleared = state.readOnly && readOnlyReplaceable;
 
-    if (state.present) {
+    // A target that opens for reading and writing passes both tests below at once; only
+    // where it does not are they asked one by one, for the prompt and the lines they give.
+    const bool writable = state.present && !state.readOnly && opensForReadingAndWriting(targetHost);
+    if (state.present && !writable) {
         if (const TCopyResult access = checkAccess(target, 1, cleared); access != cpOk)
             return access;
         if (!cleared && DosFs::openFileTest(target, DosFs::OpenMode::ReadWrite) != DosFs::deNone)
@@ -400,8 +421,9 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     // Without "Read Only" a read-only target stays, as DOS refused to write over it.
     if (state.isFile && state.readOnly && !readOnlyReplaceable)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("the target is read-only"));
-    // A file found there was looked at again by the access tests; the folder test looks again.
-    if (state.present ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
+    // A file found there was looked at again by the access tests; the folder test looks again,
+    // unless the target just opened for writing, which no folder does.
+    if (state.present && !writable ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("a folder has this name"));
     CopyTemporaryFile copy;
     if (!copy.create(hostFolderOf(targetHost)))

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -317,6 +319,58 @@ TEST_F(FileCopy, AReadOnlyTargetStaysWithoutReadOnly)
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
     }
     EXPECT_TRUE(messages().contains("Could Not Write File:     D:\\DST\\A.TXT"));
+}
+
+// A target that is a running program cannot be opened for writing: it is in use, and the
+// access test asks. A prompt closed without a choice lets the copy go on, which notes that
+// the target could not be opened and then replaces it beside the running program.
+TEST_F(FileCopy, ATargetInUseAsksAtTheAccessTest)
+{
+    const QString program = QStandardPaths::findExecutable("sleep");
+    if (program.isEmpty())
+        GTEST_SKIP() << "no program to run as the target";
+    const struct
+    {
+        int answer;
+        TCopyResult result;
+        QStringList logged;
+        bool replaced;
+    } cases[] = {
+        {DialogService::idAbort,
+         cpAbort,
+         {"File Access Error: A.TXT - Abort was selected."},
+         false},
+        {DialogService::idIgnore,
+         cpIgnored,
+         {"File Access Error: A.TXT - Ignore was selected."},
+         false},
+        {DialogService::idCancel, cpOk, {"Could Not Write File: D:\\DST\\A.TXT\t"}, true},
+    };
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    const QString target = host("D:\\DST\\A.TXT");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(program, target));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0755), 0);
+        QProcess running;
+        running.start(target, {"30"});
+        if (!running.waitForStarted())
+            GTEST_SKIP() << "cannot run a program in the target folder";
+        const Snapshot old = snapshot("D:\\DST\\A.TXT");
+        WriteLog({}, lcOpenLog);
+        app.dialogs().expectMessage(c.answer, "File Access Error:        D:\\DST\\A.TXT");
+        EXPECT_EQ(copy("A.TXT"), c.result);
+        running.kill();
+        running.waitForFinished();
+        EXPECT_EQ(app.dialogs().pendingCount(), 0);
+        EXPECT_EQ(logBody(), c.logged);
+        if (c.replaced)
+            EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "new contents");
+        else
+            EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
 }
 
 TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)

@@ -196,6 +196,32 @@ const FailureCase kFailureCases[] = {
      {"Could Not Read Folder:", "     1 Files added."},
      {"Could Not Read Folder:"},
      {"top.txt"}},
+    // Root's file that nobody may not write: the write test refuses it, and its silent Ignore
+    // leaves it as it was.
+    {"TargetNobodyMayNotWrite",
+     true,
+     [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
+         plainSource(p, src, dst, w);
+         ProgramProcess::writeFile(dst + "/top.txt", "old top", kOld);
+         return ::chmod(QFile::encodeName(dst + "/top.txt").constData(), 0644) == 0;
+     },
+     3,
+     {"File Access Error: top.txt - Ignore was selected.", "     0 Files updated."},
+     {"top.txt - Ignore was selected."},
+     {"top.txt"}},
+    // Root's file that nobody may write but not read: the open for reading and writing fails
+    // and is noted, and the copy then replaces it in nobody's folder.
+    {"TargetNobodyMayWriteButNotRead",
+     true,
+     [](ProgramProcess &p, const QString &src, const QString &dst, QString *w) {
+         plainSource(p, src, dst, w);
+         ProgramProcess::writeFile(dst + "/top.txt", "old top", kOld);
+         return ::chmod(QFile::encodeName(dst + "/top.txt").constData(), 0622) == 0;
+     },
+     0,
+     {"Could Not Write File: ", "top.txt", "     1 Files updated."},
+     {},
+     {"top.txt"}},
     // The target's own small file system fills: the free-space prompt is measured there, not
     // on the drive's root, and its silent answer aborts the run. The failure before it counts
     // less than the abort.

@@ -7,6 +7,7 @@
 #include "compression/ViewCompressed.h"
 #include "core/engine/EngineState.h"
 #include "core/engine/FolderQueue.h"
+#include "core/engine/FolderQueuePrefetch.h"
 #include "core/engine/PathRoutines.h"
 #include "core/reporting/ReportPages.h"
 #include "engine/FileListing.h"
@@ -24,6 +25,7 @@
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FolderPrefetch.h"
 #include "platform/ui/ApplicationObject.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
@@ -479,6 +481,7 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     if (FolderQueue.isEmpty())
         return result;
     RunActive = true;
+    const DosFs::FolderPrefetchScope readAhead(FoldersToReadAhead(FolderQueue));
     // The target folder of the item as the user chose it; what lies below it the run names.
     QString targetRoot = FolderQueue.first().Target;
     TargetsSeen targetsSeen;

@@ -6,6 +6,8 @@
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FaultInjection.h"
+#include "platform/dosfs/FolderPrefetch.h"
 #include "platform/dosfs/HostAttributes.h"
 
 #include <algorithm>
@@ -55,16 +57,18 @@ bool attributesAsked(int attr, int attrMask)
 
 // The entry as a search shows it, or nullopt for what a search never returns. *error is the
 // errno of an entry that is there but cannot be looked at: its folder cannot be fully read.
-std::optional<TSearchRec> searchEntry(const Host::OpenFolder &folder, const QString &hostFolder,
-                                      const QString &name, bool readKept, int *error)
+// targetOf gives the status of what a link leads to.
+template<typename TargetStatus>
+std::optional<TSearchRec> searchEntry(const Host::FileStatus &own, TargetStatus targetOf,
+                                      const QString &hostFolder, const QString &name, bool readKept,
+                                      int *error)
 {
-    const Host::FileStatus own = folder.linkStatus(name);
     if (!own.exists) {
         if (own.error != ENOENT)
             *error = own.error;
         return std::nullopt;
     }
-    const Host::FileStatus status = own.isLink ? folder.targetStatus(name) : own;
+    const Host::FileStatus status = own.isLink ? targetOf() : own;
     if (!status.exists || !(status.isRegular || status.isDir))
         return std::nullopt;
     // Following a folder link could loop, or lead a deletion out of its folder.
@@ -109,19 +113,29 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         setLastError(location.error);
         return location.error;
     }
-    const Host::OpenFolder folder(hostFolder);
-    if (folder.error()) {
-        const int error = folderError(folder.error());
+    // A listing of files alone may come from the folders read ahead of a run's walk.
+    std::optional<PrefetchedFolder> ahead;
+    if (!(attrMask & faDirectory) && reading != Reading::FoldersOnly
+        && !folderReadFault(hostFolder))
+        ahead = FolderPrefetch::take(hostFolder);
+    std::optional<Host::OpenFolder> folder;
+    if (!ahead)
+        folder.emplace(hostFolder);
+    if (folder && folder->error()) {
+        const int error = folderError(folder->error());
         setLastError(error);
         return error;
     }
-    const Host::FolderEntries entries = folder.entries();
+    const Host::FolderEntries entries = ahead ? std::move(ahead->entries) : folder->entries();
     if (entries.error) {
         // An unreadable folder is a failure, never an empty one.
         const int error = folderError(entries.error);
         setLastError(error);
         return error;
     }
+    const auto ownStatus = [&](qsizetype i) {
+        return ahead ? ahead->own.at(i) : folder->linkStatus(entries.names.at(i));
+    };
 
     QList<TSearchRec> dots;
     // A drive's root has no "." and "..", as on DOS.
@@ -129,7 +143,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
             if (!matchesMask(name, parts->mask))
                 continue;
-            if (const std::optional<TSearchRec> entry = dotEntry(folder, name))
+            if (const std::optional<TSearchRec> entry = dotEntry(*folder, name))
                 dots.append(*entry);
         }
     }
@@ -171,8 +185,11 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         }
         int entryError = 0;
         looked = true;
+        const auto targetOf = [&] {
+            return ahead ? ahead->target.at(i) : folder->targetStatus(name);
+        };
         const std::optional<TSearchRec> entry =
-            searchEntry(folder, hostFolder, name, readKept, &entryError);
+            searchEntry(ownStatus(i), targetOf, hostFolder, name, readKept, &entryError);
         if (entryError)
             return entryFailed(entryError);
         if (!entry)
@@ -183,7 +200,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
             m_entries.append(*entry);
     }
     if (!looked && unlookedFile >= 0) {
-        const Host::FileStatus probe = folder.linkStatus(entries.names.at(unlookedFile));
+        const Host::FileStatus probe = ownStatus(unlookedFile);
         if (!probe.exists && probe.error != ENOENT)
             return entryFailed(probe.error);
     }

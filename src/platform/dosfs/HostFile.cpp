@@ -35,6 +35,13 @@ FileStatus fromStat(int result, const struct stat &st)
     return status;
 }
 
+FolderStamp stampOf(const struct stat &st)
+{
+    constexpr qint64 kNanoseconds = 1000000000;
+    return {st.st_dev, st.st_ino, qint64(st.st_mtim.tv_sec) * kNanoseconds + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * kNanoseconds + st.st_ctim.tv_nsec};
+}
+
 } // namespace
 
 QByteArray encodeName(const QString &hostPath)
@@ -188,11 +195,17 @@ OpenFolder::~OpenFolder()
 
 FolderEntries OpenFolder::entries() const
 {
-    FolderEntries entries;
     if (const int fault = folderReadFault(m_hostFolder)) {
+        FolderEntries entries;
         entries.error = fault;
         return entries;
     }
+    return entriesUnhooked();
+}
+
+FolderEntries OpenFolder::entriesUnhooked() const
+{
+    FolderEntries entries;
     if (m_fd < 0) {
         entries.error = m_error;
         return entries;
@@ -208,6 +221,22 @@ FolderEntries OpenFolder::entries() const
     }
     ::rewinddir(dir);
     return readEntries(dir);
+}
+
+std::optional<FolderStamp> OpenFolder::stamp() const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FolderStamp> folderStamp(const QString &hostFolder)
+{
+    struct stat st;
+    if (::stat(encodeName(hostFolder).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
 }
 
 FileStatus OpenFolder::linkStatus(const QString &name) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -55,6 +57,20 @@ FolderEntries readFolder(const QString &hostFolder);
 // cannot be read. Nothing is decoded but what matches.
 QStringList caseMatches(const QString &hostFolder, const QString &name);
 
+// What tells that a folder's names are still those read: the same folder, neither modified
+// nor changed since (nanoseconds, as the file system keeps them).
+struct FolderStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 modified = 0; // ns since the epoch
+    qint64 changed = 0;
+    bool operator==(const FolderStamp &) const = default;
+};
+// Of the folder a host path names, following a link as opening it does; nullopt when it
+// cannot be read.
+std::optional<FolderStamp> folderStamp(const QString &hostFolder);
+
 // A folder held open while its entries are looked at: each entry's status is read relative to
 // the open folder, so the kernel does not walk the folder's whole path again for every entry.
 class OpenFolder
@@ -69,6 +85,9 @@ public:
     int error() const { return m_error; }
     // Its entries, as readFolder reads them.
     FolderEntries entries() const;
+    // The same without the test hook of FaultInjection.h, which only the window thread reads.
+    FolderEntries entriesUnhooked() const;
+    std::optional<FolderStamp> stamp() const;
     FileStatus linkStatus(const QString &name) const;   // lstat of an entry
     FileStatus targetStatus(const QString &name) const; // stat of an entry, follows links
 

@@ -415,7 +415,7 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
 
     if (targetHost.isEmpty())
         return copyFailed(kCouldNotCopy, target, QStringLiteral("the name cannot be written"));
-    if (NeedsFreeSpacePrompt(size, FreeSpaceOfFolder(hostFolderOf(targetHost))))
+    if (NeedsFreeSpacePrompt(size, FreeSpaceForCopy(hostFolderOf(targetHost), size)))
         return noRoomFor(target);
 
     // Without "Read Only" a read-only target stays, as DOS refused to write over it.

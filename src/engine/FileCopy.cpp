@@ -129,12 +129,15 @@ struct TargetState
     qint64 size = 0;
 };
 
-TargetState inspectTarget(const QString &hostPath)
+bool readLinkStatus(const QString &hostPath, struct stat *link)
+{
+    return !hostPath.isEmpty() && ::lstat(DosFs::Host::encodeName(hostPath).constData(), link) == 0;
+}
+
+// `link` is the status of hostPath itself.
+TargetState inspectTarget(const QString &hostPath, const struct stat &link)
 {
     TargetState state;
-    struct stat link;
-    if (hostPath.isEmpty() || ::lstat(DosFs::Host::encodeName(hostPath).constData(), &link) != 0)
-        return state;
     state.isFolder = S_ISDIR(link.st_mode);
     // Only a link needs a second look, at what it leads to.
     const DosFs::Host::FileStatus status =
@@ -150,6 +153,23 @@ TargetState inspectTarget(const QString &hostPath)
     state.clearable = !S_ISLNK(link.st_mode) && (user == 0 || link.st_uid == user);
     state.size = status.size;
     return state;
+}
+
+// The host path that a write of the target goes to, and what is there now. A target found
+// under its exact path is the one resolveForWrite names, as its folder exists as written:
+// only a missing one needs its folders looked up.
+TargetState locateTarget(const QString &target, QString *targetHost)
+{
+    const QString exact = DosFs::exactHostPath(target);
+    struct stat link;
+    if (readLinkStatus(exact, &link)) {
+        *targetHost = exact;
+        return inspectTarget(exact, link);
+    }
+    *targetHost = DosFs::resolveForWrite(target);
+    if (*targetHost != exact && readLinkStatus(*targetHost, &link))
+        return inspectTarget(*targetHost, link);
+    return {};
 }
 
 bool isOwnFile(const QString &fileName)
@@ -398,8 +418,8 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
         return opened;
 
     // Written under the exact name given, never one that differs only in case.
-    const QString targetHost = DosFs::resolveForWrite(target);
-    const TargetState state = inspectTarget(targetHost);
+    QString targetHost;
+    const TargetState state = locateTarget(target, &targetHost);
     const bool readOnlyReplaceable = MainSyncForm->CheckReadOnly->isChecked() && state.clearable;
     const bool cleared = state.readOnly && readOnlyReplaceable;
 

@@ -373,6 +373,26 @@ TEST_F(FileCopy, ATargetInUseAsksAtTheAccessTest)
     }
 }
 
+// A target folder named in another case than the folder has is that folder: the copy adds
+// or replaces the file there, and makes no second folder.
+TEST_F(FileCopy, ATargetFolderNamedInAnotherCaseIsThatFolder)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        QFile::remove(host("D:\\DST\\A.TXT"));
+        if (present)
+            makeOldTarget();
+        EXPECT_EQ(copy("A.TXT", "C:\\SRC", "D:\\dst"), cpOk);
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "new contents");
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT").time, kNewStamp);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+        EXPECT_EQ(QDir(host("D:\\")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                  QStringList{"DST"});
+    }
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
+}
+
 TEST_F(FileCopy, FreeSpacePromptAndItsAnswers)
 {
     const struct

@@ -216,6 +216,21 @@ TEST_F(FilesKept, ATargetInsideItsSourceIsNotWalkedInto)
     }
 }
 
+// The same target named through a link to it is the same folder.
+TEST_F(FilesKept, ATargetInsideItsSourceIsKnownUnderAnotherName)
+{
+    run.writeSettings(kReplicate, kListUnmatched);
+    writeTestFile(home("src/a.txt"), "a");
+    QDir().mkpath(home("src/backup"));
+    ASSERT_TRUE(QFile::link(home("src/backup"), home("backup-link")));
+    const UnattendedRun::Result result =
+        run.run({home("src"), home("backup-link"), "AUTORUN", "MIN"});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(UnattendedRun::tree(home("src")),
+              (Tree{{"a.txt", "a"}, {"backup", "<dir>"}, {"backup/a.txt", "a"}}));
+    EXPECT_TRUE(run.syncLog().contains("Target Folder Skipped:    C:\\src\\backup"));
+}
+
 namespace {
 
 bool setDosAttributes(const QString &hostPath, const char *value)

@@ -3,10 +3,9 @@
 #include "core/engine/EngineState.h"
 #include "core/engine/PathRoutines.h"
 #include "platform/dosfs/DosAttributes.h"
+#include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosPath.h"
-
-#include <QFileInfo>
 
 const QString TFolderQueue::kEndOfItem = QStringLiteral("Next");
 
@@ -38,14 +37,8 @@ TFolderPair TFolderQueue::takeFirst()
 
 namespace {
 
-QString realFolder(const QString &dosFolder)
-{
-    const QString host = DosFs::resolveForRead(dosFolder);
-    return host.isEmpty() ? QString() : QFileInfo(host).canonicalFilePath();
-}
-
-int addPairs(const QString &source, const QString &target, const QString &realTarget,
-             const TFolderWalk &walk)
+int addPairs(const QString &source, const QString &target,
+             const std::optional<DosFs::FolderId> &targetFolder, const TFolderWalk &walk)
 {
     FolderQueue.append(source, target);
     // Read the folder's entries first, so the walk below does not hold a search open.
@@ -63,7 +56,7 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
         // The target inside its source: entering it would copy the copies, one level deeper
         // each run, and list the source's files for deletion. Passing it over is the run doing
         // its job, so it leaves the run clean: a nightly backup kept inside its source ends 0.
-        if (!realTarget.isEmpty() && realFolder(base + rec.Name) == realTarget) {
+        if (targetFolder && DosFs::folderId(base + rec.Name) == targetFolder) {
             if (walk.targetSkipped)
                 walk.targetSkipped(QStringLiteral("Target Folder Skipped:").leftJustified(26) + base
                                    + rec.Name);
@@ -77,7 +70,7 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
     for (const QString &name : folders) {
         if (walk.stopRequested && walk.stopRequested())
             return -1;
-        const int below = addPairs(base + name, AddBackslash(target) + name, realTarget, walk);
+        const int below = addPairs(base + name, AddBackslash(target) + name, targetFolder, walk);
         if (below < 0)
             return -1;
         count += below + 1;
@@ -91,5 +84,5 @@ int addPairs(const QString &source, const QString &target, const QString &realTa
 
 int AddSubFolderPairs(const QString &source, const QString &target, const TFolderWalk &walk)
 {
-    return addPairs(source, target, realFolder(target), walk);
+    return addPairs(source, target, DosFs::folderId(target), walk);
 }

@@ -368,4 +368,15 @@ bool isFixedDrive(QChar letter)
     return driveType(letter.unicode() - u'A') == DriveType::Fixed;
 }
 
+std::optional<FolderId> folderId(const QString &dosPath)
+{
+    QString path;
+    if (!Host::statusForRead(dosPath, &path).isDir)
+        return std::nullopt;
+    const std::optional<Host::FolderStamp> stamp = Host::folderStamp(path);
+    if (!stamp)
+        return std::nullopt;
+    return FolderId{quint64(stamp->device), quint64(stamp->inode)};
+}
+
 } // namespace DosFs

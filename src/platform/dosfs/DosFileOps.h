@@ -69,4 +69,14 @@ DriveType driveType(int drive);
 // True only for an upper-case A to Z whose drive is a fixed disk.
 bool isFixedDrive(QChar letter);
 
+// Which folder a DOS path names (device and inode, a link followed): one folder under two
+// names, through a link or a second mount, is one. nullopt when it names no folder.
+struct FolderId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId &) const = default;
+};
+std::optional<FolderId> folderId(const QString &dosPath);
+
 } // namespace DosFs

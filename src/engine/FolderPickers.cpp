@@ -199,7 +199,9 @@ void TMainSyncForm::DirectoryListBox1Change(QObject *sender)
     if (!list->directory().isEmpty())
         box->setDrive(list->directory().at(0));
     StatusMsg(QStringLiteral("Ready"));
-    QCoreApplication::processEvents();
+    // The run's stop poll drains the events of its moves, at most fifty times a second.
+    if (!RunActive)
+        QCoreApplication::processEvents();
     ClearDeltaButtonClick();
 }
 

@@ -204,8 +204,9 @@ std::optional<PrefetchedFolder> Prefetcher::take(const QString &hostFolder)
         return std::nullopt;
     Slot &slot = m_slots[size_t(*index)];
     m_furthest = std::max(m_furthest, *index);
-    if (m_idleReaders > 0 && mayReadNext())
-        m_readable.notify_one();
+    // Woken when half the reach is free, a reader reads eight folders a wake-up.
+    if (m_idleReaders > 0 && mayReadNext() && m_next <= m_furthest + kFoldersAhead / 2)
+        m_readable.notify_all();
     if (slot.state == State::Waiting) {
         slot.state = State::Taken;
         return std::nullopt;

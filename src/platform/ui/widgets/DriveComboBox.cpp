@@ -17,6 +17,9 @@ QChar TDriveComboBox::drive() const
 
 bool TDriveComboBox::setDrive(QChar letter)
 {
+    // A run moves the folder lists once a pair, nearly always on the same drive.
+    if (!letter.isNull() && drive() == letter.toUpper())
+        return true;
     const int index = findData(letter.toUpper());
     if (index < 0)
         return false;

@@ -19,6 +19,7 @@
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/LocaleFormats.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/zipkit/ZipKit.h"
@@ -29,6 +30,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -383,6 +385,9 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     pair.preReport = sender == form.PreReportButton;
     pair.drop = sender == form.TargetFileList;
 
+    // The target folder is read once for the sweep, its listing, its archive and its case
+    // test; the names are kept until the comparison has decided, before anything is written.
+    std::optional<DosFs::FolderNamesScope> oneRead(std::in_place);
     // What a killed run left of its copies in this folder goes before anything is listed.
     if (!pair.preReport)
         RemoveLeftCopyTemporaries(DosFs::resolveForRead(form.DirectoryListBox2->directory()));
@@ -410,6 +415,7 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     }
 
     CompareFileLists(sender);
+    oneRead.reset();
     if (StopLevel > 0)
         return cpAbort;
 

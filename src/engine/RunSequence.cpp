@@ -25,6 +25,7 @@
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/FolderPrefetch.h"
 #include "platform/ui/ApplicationObject.h"
 #include "platform/ui/Beep.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -380,8 +382,11 @@ TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TF
         }
     }
     QString error;
+    // The folder's archive is looked up in the names its listing reads.
+    std::optional<DosFs::FolderNamesScope> oneRead(std::in_place);
     if (!form.BuildFileListing(form.DirectoryListBox1, &error))
         return passOver(error, pair.Target, ecMessage);
+    oneRead.reset();
     // A source folder the walk does not enter (a link) still has its target counterpart.
     for (const QString &name : SourceEntriesPassedOver())
         keepTargetTree(AddBackslash(pair.Target) + name);

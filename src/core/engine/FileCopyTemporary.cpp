@@ -2,6 +2,7 @@
 
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/HostFile.h"
 
 #include <QDateTime>
@@ -56,6 +57,7 @@ CopyTemporaryFile::~CopyTemporaryFile()
 bool CopyTemporaryFile::create(const QString &hostFolder)
 {
     discard();
+    DosFs::FolderNames::forgetAll();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString path = DosFs::Host::joinPath(hostFolder, MakeCopyTemporaryName());
         const int fd = ::open(DosFs::Host::encodeName(path).constData(),
@@ -99,6 +101,7 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
 {
     if (m_hostPath.isEmpty())
         return false;
+    DosFs::FolderNames::forgetAll();
     // Renamed while it is still open and locked: until then it is never a leftover.
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
                  DosFs::Host::encodeName(targetHostPath).constData())
@@ -120,8 +123,10 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
 
 void CopyTemporaryFile::discard()
 {
-    if (!m_hostPath.isEmpty())
+    if (!m_hostPath.isEmpty()) {
+        DosFs::FolderNames::forgetAll();
         ::unlink(DosFs::Host::encodeName(m_hostPath).constData());
+    }
     m_hostPath.clear();
     closeFd();
 }
@@ -144,8 +149,11 @@ int RemoveLeftCopyTemporaries(const QString &hostFolder)
                           && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino
                           && named.st_dev == opened.st_dev
                           && !(opened.st_size == 0 && opened.st_ctime >= ::time(nullptr) - 2);
-        if (left && ::unlink(path.constData()) == 0)
-            ++removed;
+        if (left) {
+            DosFs::FolderNames::forgetAll();
+            if (::unlink(path.constData()) == 0)
+                ++removed;
+        }
         ::close(fd);
     }
     return removed;

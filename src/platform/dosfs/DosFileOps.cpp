@@ -5,6 +5,7 @@
 #include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/HostFile.h"
 #include "platform/dosfs/ProgramFolders.h"
 
@@ -120,6 +121,7 @@ bool createDirectory(const QString &dosPath)
     const QString path = resolveForWrite(dosPath);
     if (path.isEmpty())
         return false;
+    FolderNames::forgetAll();
     if (::mkdir(Host::encodeName(path).constData(), 0777) != 0)
         return errno == ENOENT ? fail(dePathNotFound) : failWithErrno();
     return succeed();
@@ -132,6 +134,7 @@ bool removeDirectory(const QString &dosPath)
         return false;
     if (isDriveRoot(dosPath))
         return fail(deAccessDenied);
+    FolderNames::forgetAll();
     if (::rmdir(Host::encodeName(path).constData()) != 0)
         return errno == ENOENT ? fail(missingError(path)) : failWithErrno();
     return succeed();
@@ -154,6 +157,7 @@ bool deleteFileAsItIs(const QString &dosPath, ReadOnlyFiles readOnly)
         return fail(deAccessDenied);
     if (readOnly == ReadOnlyFiles::Refuse && !status.isLink && !Host::ownerMayWrite(status.mode))
         return fail(deAccessDenied);
+    FolderNames::forgetAll();
     if (::unlink(Host::encodeName(path).constData()) != 0)
         return failWithErrno();
     return succeed();
@@ -174,6 +178,7 @@ bool renameFile(const QString &fromDosPath, const QString &toDosPath)
     const QByteArray toName = Host::encodeName(to);
     // On a file system that ignores case, a change of case names the same file.
     const bool caseChangeOnly = from != to && sameFile(fromName, toName);
+    FolderNames::forgetAll();
     const bool renamed = caseChangeOnly ? ::rename(fromName.constData(), toName.constData()) == 0
                                         : renameWithoutReplacing(fromName, toName);
     if (!renamed)

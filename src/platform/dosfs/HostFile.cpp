@@ -3,6 +3,7 @@
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/FaultInjection.h"
+#include "platform/dosfs/FolderNames.h"
 
 #include <QFile>
 
@@ -109,6 +110,34 @@ FolderEntries readEntries(DIR *dir)
     return entries;
 }
 
+// Reads a folder inside a scope of kept names: what was kept answers while the folder's stamp
+// is unchanged; else the folder is read, its stamp taken before its entries.
+FolderEntries readKeptFolder(const QString &hostFolder)
+{
+    if (std::optional<FolderEntries> kept = FolderNames::lookUp(hostFolder))
+        return *std::move(kept);
+    FolderEntries entries;
+    const qint64 start = FolderNames::readStart();
+    const int fd =
+        ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        entries.error = errno;
+        return entries;
+    }
+    struct stat st;
+    const bool stamped = ::fstat(fd, &st) == 0 && FolderNames::stampsShowEveryChange(fd);
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        entries.error = errno;
+        ::close(fd);
+        return entries;
+    }
+    entries = readEntries(dir);
+    if (stamped && !entries.error)
+        FolderNames::keep(hostFolder, stampOf(st), start, entries);
+    return entries;
+}
+
 } // namespace
 
 FolderEntries readFolder(const QString &hostFolder)
@@ -118,6 +147,8 @@ FolderEntries readFolder(const QString &hostFolder)
         entries.error = fault;
         return entries;
     }
+    if (FolderNames::active())
+        return readKeptFolder(hostFolder);
     DIR *dir = ::opendir(encodeName(hostFolder).constData());
     if (!dir) {
         entries.error = errno;
@@ -152,10 +183,22 @@ QStringList caseMatches(const QString &hostFolder, const QString &name)
 {
     if (folderReadFault(hostFolder))
         return {};
+    const QByteArray wanted = encodeName(name);
+    if (FolderNames::active()) {
+        // The folder's names are kept for the listing and the look-ups that follow.
+        QStringList matches;
+        for (const QString &entry : readKeptFolder(hostFolder).names) {
+            if (!sameAsciiFolded(encodeName(entry).constData(), wanted))
+                continue;
+            matches.append(entry);
+            if (matches.size() == 2)
+                break;
+        }
+        return matches;
+    }
     DIR *dir = ::opendir(encodeName(hostFolder).constData());
     if (!dir)
         return {};
-    const QByteArray wanted = encodeName(name);
     QStringList matches;
     for (;;) {
         errno = 0;
@@ -200,7 +243,19 @@ FolderEntries OpenFolder::entries() const
         entries.error = fault;
         return entries;
     }
-    return entriesUnhooked();
+    // Inside a scope of kept names the folder may have been read already, or is kept now.
+    const bool keeping = m_fd >= 0 && FolderNames::active();
+    const qint64 start = keeping ? FolderNames::readStart() : 0;
+    const std::optional<FolderStamp> current =
+        keeping && FolderNames::stampsShowEveryChange(m_fd) ? stamp() : std::nullopt;
+    if (current) {
+        if (std::optional<FolderEntries> kept = FolderNames::lookUp(m_hostFolder, *current))
+            return *std::move(kept);
+    }
+    FolderEntries entries = entriesUnhooked();
+    if (current && !entries.error)
+        FolderNames::keep(m_hostFolder, *current, start, entries);
+    return entries;
 }
 
 FolderEntries OpenFolder::entriesUnhooked() const

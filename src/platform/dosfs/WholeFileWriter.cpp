@@ -2,6 +2,7 @@
 
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/HostFile.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ bool writeWholeFile(const QString &dosPath, const QByteArray &data, bool ownerOn
         return fail(errorText, QCoreApplication::translate("DosFs", "The file is read-only"),
                     deAccessDenied);
 
+    FolderNames::forgetAll();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(errorText, file.errorString(), deAccessDenied);

@@ -2,6 +2,7 @@
 
 // Shared by the files of the zip kit only.
 
+#include "platform/dosfs/FolderNames.h"
 #include "platform/zipkit/ZipKit.h"
 
 #include <QString>
@@ -15,9 +16,16 @@
 class ZipKit::Running
 {
 public:
-    explicit Running(ZipKit *kit) : m_kit(kit) { m_kit->m_busy = true; }
+    // An operation may write the archive or extract into a folder: no names kept before it,
+    // nor while it ran, may answer after it.
+    explicit Running(ZipKit *kit) : m_kit(kit)
+    {
+        m_kit->m_busy = true;
+        DosFs::FolderNames::forgetAll();
+    }
     ~Running()
     {
+        DosFs::FolderNames::forgetAll();
         m_kit->m_failedItems.clear();
         for (qsizetype i = 0; i < m_kit->m_itemFailed.size(); ++i) {
             if (m_kit->m_itemFailed.at(i))

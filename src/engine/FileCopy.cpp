@@ -121,12 +121,14 @@ private:
 // the link itself is meant.
 struct TargetState
 {
-    bool present = false;  // a file a search without hidden and system would find
     bool isFile = false;   // a file, or a link to one
     bool isFolder = false; // a folder itself, no link to one
     bool readOnly = false;
     bool clearable = false; // its attributes may be changed: no link, and ours (or we are root)
+    bool dotName = false;   // hidden by its name alone
     qint64 size = 0;
+    QString hostPath;
+    DosFs::Host::FileStatus status; // of the file, through a link
 };
 
 bool readLinkStatus(const QString &hostPath, struct stat *link)
@@ -144,15 +146,27 @@ TargetState inspectTarget(const QString &hostPath, const struct stat &link)
         S_ISLNK(link.st_mode) ? DosFs::Host::targetStatus(hostPath) : DosFs::Host::statusOf(link);
     if (!status.isRegular)
         return state;
-    const int attr = DosFs::Host::dosAttributes(hostPath, status);
+    const int attr = DosFs::Host::statusAttributes(DosFs::Host::fileName(hostPath), status);
     state.isFile = true;
-    state.present = (attr & (DosFs::faHidden | DosFs::faSystem)) == 0;
     state.readOnly = (attr & DosFs::faReadOnly) != 0;
+    state.dotName = (attr & DosFs::faHidden) != 0;
     // The program never changes its user, so the first answer serves every copy.
     static const uid_t user = ::geteuid();
     state.clearable = !S_ISLNK(link.st_mode) && (user == 0 || link.st_uid == user);
     state.size = status.size;
+    state.hostPath = hostPath;
+    state.status = status;
     return state;
+}
+
+// Whether a search for files without the hidden and system attributes finds the target: the
+// attributes that user.DOSATTRIB keeps are read for this.
+bool isPresent(const TargetState &state)
+{
+    if (!state.isFile || state.dotName)
+        return false;
+    const int attr = DosFs::Host::dosAttributes(state.hostPath, state.status);
+    return (attr & (DosFs::faHidden | DosFs::faSystem)) == 0;
 }
 
 // The host path that a write of the target goes to, and what is there now. A target found
@@ -423,10 +437,13 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     const bool readOnlyReplaceable = MainSyncForm->CheckReadOnly->isChecked() && state.clearable;
     const bool cleared = state.readOnly && readOnlyReplaceable;
 
-    // A target that opens for reading and writing passes both tests below at once; only
-    // where it does not are they asked one by one, for the prompt and the lines they give.
-    const bool writable = state.present && !state.readOnly && opensForReadingAndWriting(targetHost);
-    if (state.present && !writable) {
+    // A target that opens for reading and writing passes both write tests below at once, and
+    // whether it counts as present then decides nothing. Only where it does not open are the
+    // tests asked one by one, for a present target, for the prompt and the lines they give.
+    const bool writable =
+        state.isFile && !state.dotName && !state.readOnly && opensForReadingAndWriting(targetHost);
+    const bool present = !writable && isPresent(state);
+    if (present) {
         if (const TCopyResult access = checkAccess(target, 1, cleared); access != cpOk)
             return access;
         if (!cleared && DosFs::openFileTest(target, DosFs::OpenMode::ReadWrite) != DosFs::deNone)
@@ -443,7 +460,7 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
         return copyFailed(kCouldNotCopy, target, QStringLiteral("the target is read-only"));
     // A file found there was looked at again by the access tests; the folder test looks again,
     // unless the target just opened for writing, which no folder does.
-    if (state.present && !writable ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
+    if (present ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("a folder has this name"));
     CopyTemporaryFile copy;
     if (!copy.create(hostFolderOf(targetHost)))

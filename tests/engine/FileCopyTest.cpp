@@ -132,6 +132,20 @@ protected:
 
     QStringList messages() { return ReportForm1->pages()->model(rpMessages)->texts(); }
 
+    // Puts a running program in the place of a file, which cannot be opened for writing while
+    // it runs; false when no program can be run there.
+    bool runProgramAt(const QString &dosPath, QProcess *running)
+    {
+        const QString program = QStandardPaths::findExecutable("sleep");
+        const QString path = host(dosPath);
+        QFile::remove(path);
+        if (program.isEmpty() || !QFile::copy(program, path)
+            || ::chmod(QFile::encodeName(path).constData(), 0755) != 0)
+            return false;
+        running->start(path, {"30"});
+        return running->waitForStarted();
+    }
+
     void pressStopAtTheNextPoll()
     {
         QTimer::singleShot(0, form, [this] { form->StopButtonClick(); });
@@ -326,9 +340,6 @@ TEST_F(FileCopy, AReadOnlyTargetStaysWithoutReadOnly)
 // the target could not be opened and then replaces it beside the running program.
 TEST_F(FileCopy, ATargetInUseAsksAtTheAccessTest)
 {
-    const QString program = QStandardPaths::findExecutable("sleep");
-    if (program.isEmpty())
-        GTEST_SKIP() << "no program to run as the target";
     const struct
     {
         int answer;
@@ -347,15 +358,10 @@ TEST_F(FileCopy, ATargetInUseAsksAtTheAccessTest)
         {DialogService::idCancel, cpOk, {"Could Not Write File: D:\\DST\\A.TXT\t"}, true},
     };
     makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
-    const QString target = host("D:\\DST\\A.TXT");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(program, target));
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0755), 0);
         QProcess running;
-        running.start(target, {"30"});
-        if (!running.waitForStarted())
+        if (!runProgramAt("D:\\DST\\A.TXT", &running))
             GTEST_SKIP() << "cannot run a program in the target folder";
         const Snapshot old = snapshot("D:\\DST\\A.TXT");
         WriteLog({}, lcOpenLog);
@@ -371,6 +377,58 @@ TEST_F(FileCopy, ATargetInUseAsksAtTheAccessTest)
             EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
     }
+}
+
+// A target that a search without hidden and system passes over is not present: it has no
+// write tests, so one in use or read-only gets no prompt. In use it is replaced; read-only,
+// without "Read Only", it stays.
+TEST_F(FileCopy, AHiddenOrSystemTargetHasNoWriteTests)
+{
+    const struct
+    {
+        const char *name;
+        int attr;
+        bool inUse;
+        TCopyResult result;
+        QStringList logged;
+    } cases[] = {
+        {"A.TXT", DosFs::faArchive | DosFs::faHidden, true, cpOk, {}},
+        {"A.TXT", DosFs::faArchive | DosFs::faSystem, true, cpOk, {}},
+        {".A.TXT", DosFs::faArchive, true, cpOk, {}},
+        {"A.TXT",
+         DosFs::faHidden | DosFs::faReadOnly,
+         false,
+         cpFailed,
+         {"Could Not Copy File:      D:\\DST\\A.TXT - the target is read-only"}},
+    };
+    form->CheckReadOnly->setChecked(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name + QString::number(c.attr).toStdString());
+        const QString name = c.name;
+        const QString target = "D:\\DST\\" + name;
+        makeFile("C:\\SRC\\" + name, {.content = "new contents", .time = kNewStamp});
+        QProcess running;
+        if (!c.inUse)
+            makeOldTarget(name, c.attr);
+        else if (!runProgramAt(target, &running))
+            GTEST_SKIP() << "cannot run a program in the target folder";
+        if (!DosFs::fileSetAttr(target, c.attr))
+            GTEST_SKIP() << "no extended attributes here";
+        const Snapshot old = snapshot(target);
+        WriteLog({}, lcOpenLog);
+        EXPECT_EQ(copy(name), c.result);
+        running.kill();
+        running.waitForFinished();
+        EXPECT_EQ(logBody(), c.logged);
+        if (c.result == cpOk)
+            EXPECT_EQ(snapshot(target).bytes, "new contents");
+        else
+            EXPECT_EQ(snapshot(target), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{name});
+        QFile::remove(host(target));
+        QFile::remove(host("C:\\SRC\\" + name));
+    }
+    EXPECT_TRUE(app.dialogs().shown().isEmpty());
 }
 
 // A target folder named in another case than the folder has is that folder: the copy adds

@@ -376,12 +376,10 @@ bool isFixedDrive(QChar letter)
 std::optional<FolderId> folderId(const QString &dosPath)
 {
     QString path;
-    if (!Host::statusForRead(dosPath, &path).isDir)
+    const Host::FileStatus status = Host::statusForRead(dosPath, &path);
+    if (!status.isDir)
         return std::nullopt;
-    const std::optional<Host::FolderStamp> stamp = Host::folderStamp(path);
-    if (!stamp)
-        return std::nullopt;
-    return FolderId{quint64(stamp->device), quint64(stamp->inode)};
+    return FolderId{status.device, status.inode};
 }
 
 } // namespace DosFs

@@ -33,6 +33,8 @@ FileStatus fromStat(int result, const struct stat &st)
     status.mode = st.st_mode;
     status.size = st.st_size;
     status.mtime = st.st_mtim.tv_sec;
+    status.device = st.st_dev;
+    status.inode = st.st_ino;
     return status;
 }
 

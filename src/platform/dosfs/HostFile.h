@@ -22,6 +22,8 @@ struct FileStatus
     qint64 size = 0;
     qint64 mtime = 0; // seconds since the epoch
     int error = 0;    // errno when it does not exist
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 
 QByteArray encodeName(const QString &hostPath);

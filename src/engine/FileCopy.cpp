@@ -124,7 +124,8 @@ struct TargetState
     bool isFile = false;   // a file, or a link to one
     bool isFolder = false; // a folder itself, no link to one
     bool readOnly = false;
-    bool clearable = false; // its attributes may be changed: no link, and ours (or we are root)
+    bool clearable = false; // read-only, and its attributes may be changed: no link, and ours
+                            // (or we are root)
     bool dotName = false;   // hidden by its name alone
     qint64 size = 0;
     QString hostPath;
@@ -150,9 +151,9 @@ TargetState inspectTarget(const QString &hostPath, const struct stat &link)
     state.isFile = true;
     state.readOnly = (attr & DosFs::faReadOnly) != 0;
     state.dotName = (attr & DosFs::faHidden) != 0;
-    // The program never changes its user, so the first answer serves every copy.
-    static const uid_t user = ::geteuid();
-    state.clearable = !S_ISLNK(link.st_mode) && (user == 0 || link.st_uid == user);
+    // Only a read-only target needs to know whether it may be cleared.
+    state.clearable = state.readOnly && !S_ISLNK(link.st_mode)
+                      && (::geteuid() == 0 || link.st_uid == ::geteuid());
     state.size = status.size;
     state.hostPath = hostPath;
     state.status = status;

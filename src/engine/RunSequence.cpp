@@ -394,15 +394,16 @@ TCopyResult synchronizeQueuedPair(TMainSyncForm &form, QObject *sender, const TF
     showProgressTitle(form.TotalFileCount->text());
 
     // Only a folder that is there under the exact name was collected as this pair's target.
-    const bool targetThere = DosFs::directoryExistsBelow(targetRoot, pair.Target)
-                             || !DosFs::namesBelow(targetRoot, pair.Target);
+    const bool targetFound = DosFs::directoryExistsBelow(targetRoot, pair.Target);
+    const bool targetThere = targetFound || !DosFs::namesBelow(targetRoot, pair.Target);
     // A folder without a file that passes is not synchronized: its target is not even made.
     if (form.SourceFileList->count() == 0) {
         if (targetThere)
             strikeUnMatchedFolder(pair.Target);
         return cpOk;
     }
-    if (!form.CreateDirectory(pair.Target, sender, targetRoot))
+    // A target found just now is not looked for again.
+    if (!targetFound && !form.CreateDirectory(pair.Target, sender, targetRoot))
         return cpOk;
     if (!moveFolderList(form.DirectoryListBox2, pair.Target))
         return cpOk;

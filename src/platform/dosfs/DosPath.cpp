@@ -106,7 +106,9 @@ QString joinedPath(const DosLocation &location, qsizetype count)
     return path;
 }
 
-QString resolve(const QString &dosPath, bool lastNameExact)
+// exactMissing: the exact path was just found missing. Were it there as a link that leads
+// nowhere, its folder's case-blind look-up would find it and give the exact path all the same.
+QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = false)
 {
     const DosLocation location = locateDosPath(dosPath);
     setLastError(location.error);
@@ -116,7 +118,7 @@ QString resolve(const QString &dosPath, bool lastNameExact)
     // Most paths exist exactly as written: one look-up answers for every component.
     const qsizetype mustExist = lastNameExact ? count - 1 : count;
     const QString exactPath = joinedPath(location, mustExist);
-    if (mustExist > 0 && Host::linkStatus(exactPath).exists) {
+    if (mustExist > 0 && !exactMissing && Host::linkStatus(exactPath).exists) {
         return lastNameExact ? Host::joinPath(exactPath, location.components.last()) : exactPath;
     }
 
@@ -125,6 +127,10 @@ QString resolve(const QString &dosPath, bool lastNameExact)
     // A name missing from a folder that exists as written: only that name is looked for.
     if (!lastNameExact && count >= 2) {
         const QString parent = joinedPath(location, count - 1);
+        const QString &name = location.components.last();
+        // Names kept of the folder answer for the folder and the name at once.
+        if (const std::optional<QStringList> kept = Host::keptCaseMatches(parent, name))
+            return Host::joinPath(parent, kept->size() == 1 ? kept->first() : name);
         if (Host::linkStatus(parent).exists) {
             path = parent;
             first = count - 1;
@@ -190,6 +196,11 @@ QString exactHostPath(const QString &dosPath)
 QString resolveForRead(const QString &dosPath)
 {
     return resolve(dosPath, false);
+}
+
+QString resolveMissingForRead(const QString &dosPath)
+{
+    return resolve(dosPath, false, true);
 }
 
 QString resolveForWrite(const QString &dosPath)

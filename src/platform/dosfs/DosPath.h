@@ -25,6 +25,9 @@ DosLocation locateDosPath(const QString &dosPath);
 // its folder that matches without regard to case; a name that does not exist keeps its case.
 // Empty for a malformed path or one on a drive that is not mapped (lastError() tells which).
 QString resolveForRead(const QString &dosPath);
+// The same for a path whose exact host path was just found missing (ENOENT): only another
+// case of a name can answer.
+QString resolveMissingForRead(const QString &dosPath);
 
 // The host path with every name taken exactly as written, without a look at the disk; empty
 // as resolveForRead. Whatever exists under this path is what resolveForRead and

@@ -179,25 +179,31 @@ bool sameAsciiFolded(const char *entry, const QByteArray &name)
     return true;
 }
 
+// Up to two names of the entries that equal name without regard to ASCII case.
+QStringList matchesAmong(const QStringList &names, const QString &name)
+{
+    const QByteArray wanted = encodeName(name);
+    QStringList matches;
+    for (const QString &entry : names) {
+        if (!sameAsciiFolded(encodeName(entry).constData(), wanted))
+            continue;
+        matches.append(entry);
+        if (matches.size() == 2)
+            break;
+    }
+    return matches;
+}
+
 } // namespace
 
 QStringList caseMatches(const QString &hostFolder, const QString &name)
 {
     if (folderReadFault(hostFolder))
         return {};
+    // The folder's names are kept for the listing and the look-ups that follow.
+    if (FolderNames::active())
+        return matchesAmong(readKeptFolder(hostFolder).names, name);
     const QByteArray wanted = encodeName(name);
-    if (FolderNames::active()) {
-        // The folder's names are kept for the listing and the look-ups that follow.
-        QStringList matches;
-        for (const QString &entry : readKeptFolder(hostFolder).names) {
-            if (!sameAsciiFolded(encodeName(entry).constData(), wanted))
-                continue;
-            matches.append(entry);
-            if (matches.size() == 2)
-                break;
-        }
-        return matches;
-    }
     DIR *dir = ::opendir(encodeName(hostFolder).constData());
     if (!dir)
         return {};
@@ -222,6 +228,21 @@ QStringList caseMatches(const QString &hostFolder, const QString &name)
     }
     ::closedir(dir);
     return matches;
+}
+
+std::optional<FolderEntries> keptEntries(const QString &hostFolder)
+{
+    if (folderReadFault(hostFolder))
+        return std::nullopt;
+    return FolderNames::lookUp(hostFolder);
+}
+
+std::optional<QStringList> keptCaseMatches(const QString &hostFolder, const QString &name)
+{
+    const std::optional<FolderEntries> kept = keptEntries(hostFolder);
+    if (!kept)
+        return std::nullopt;
+    return matchesAmong(kept->names, name);
 }
 
 OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)
@@ -340,9 +361,15 @@ FileStatus statusOfResolved(const QString &dosPath, QString *hostPath,
     const FileStatus exact = targetStatus(*hostPath);
     if (exact.exists)
         return exact;
-    *hostPath = resolver(dosPath);
+    const QString exactPath = *hostPath;
+    // Nothing answers to the exact name: only another case of it can.
+    *hostPath = exact.error == ENOENT && resolver == resolveForRead ? resolveMissingForRead(dosPath)
+                                                                    : resolver(dosPath);
     if (hostPath->isEmpty())
         return {};
+    // The exact path again: its status was read just now.
+    if (*hostPath == exactPath)
+        return exact;
     return targetStatus(*hostPath);
 }
 

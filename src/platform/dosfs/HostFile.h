@@ -58,6 +58,11 @@ FolderEntries readFolder(const QString &hostFolder);
 // would give them, up to two: enough to tell the one match from several. None when the folder
 // cannot be read. Nothing is decoded but what matches.
 QStringList caseMatches(const QString &hostFolder, const QString &name);
+// The same two answers from the names a FolderNamesScope keeps of the folder, while it still
+// is the folder they were read from; nullopt when none are kept. An answer also tells that the
+// host path leads to that folder.
+std::optional<FolderEntries> keptEntries(const QString &hostFolder);
+std::optional<QStringList> keptCaseMatches(const QString &hostFolder, const QString &name);
 
 // What tells that a folder's names are still those read: the same folder, neither modified
 // nor changed since (nanoseconds, as the file system keeps them).

@@ -165,6 +165,7 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
     makeFile(QStringLiteral("C:\\T\\A.TXT"), {.content = "upper"});
     makeFile(QStringLiteral("C:\\T\\Only.doc"));
     makeFile(QStringLiteral("C:\\T\\T.ZIP"));
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(host("C:\\T") + "/dangling").constData()), 0);
     settle(host("C:\\T"));
 
     struct Answers
@@ -175,6 +176,8 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
         bool onlyExists = false;
         bool archiveExists = false;
         bool keepsCase = false;
+        QString dangling; // a link that leads nowhere, named in another case
+        bool danglingIsFile = true;
         bool operator==(const Answers &) const = default;
     };
     const auto answers = [] {
@@ -183,15 +186,19 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
                        resolveForRead(QStringLiteral("C:\\T\\None.txt")),
                        fileExists(QStringLiteral("C:\\T\\only.DOC")),
                        fileExists(QStringLiteral("C:\\T\\t.zip")),
-                       folderKeepsCase(QStringLiteral("C:\\T"))};
+                       folderKeepsCase(QStringLiteral("C:\\T")),
+                       resolveForRead(QStringLiteral("C:\\T\\DANGLING")),
+                       fileExists(QStringLiteral("C:\\T\\Dangling"))};
     };
     const Answers fromDisk = answers();
     EXPECT_EQ(fromDisk.twin, host("C:\\T") + "/a.TXT");
     EXPECT_EQ(fromDisk.other, host("C:\\T") + "/Only.doc");
     EXPECT_TRUE(fromDisk.onlyExists && fromDisk.archiveExists && fromDisk.keepsCase);
+    EXPECT_EQ(fromDisk.dangling, host("C:\\T") + "/dangling");
+    EXPECT_FALSE(fromDisk.danglingIsFile);
 
     const FolderNamesScope scope;
-    EXPECT_EQ(Host::readFolder(host("C:\\T")).names.size(), 4);
+    EXPECT_EQ(Host::readFolder(host("C:\\T")).names.size(), 5);
     const int answered = DosFs::FolderNames::answered();
     EXPECT_TRUE(answers() == fromDisk);
     EXPECT_GE(DosFs::FolderNames::answered() - answered, 4);

@@ -122,28 +122,21 @@ QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = 
         return lastNameExact ? Host::joinPath(exactPath, location.components.last()) : exactPath;
     }
 
-    QString path = location.hostRoot;
-    qsizetype first = 0;
-    // A name missing from a folder that exists as written: only that name is looked for.
+    // A name missing from a folder that exists as written: only that name is looked for. A
+    // folder that can be read under its exact path exists as written; one that cannot is
+    // looked at name by name.
     if (!lastNameExact && count >= 2) {
         const QString parent = joinedPath(location, count - 1);
         const QString &name = location.components.last();
-        // Names kept of the folder answer for the folder and the name at once.
-        if (const std::optional<QStringList> kept = Host::keptCaseMatches(parent, name))
-            return Host::joinPath(parent, kept->size() == 1 ? kept->first() : name);
-        if (Host::linkStatus(parent).exists) {
-            path = parent;
-            first = count - 1;
-        }
+        if (const std::optional<QStringList> matches = Host::readCaseMatches(parent, name))
+            return Host::joinPath(parent, matches->size() == 1 ? matches->first() : name);
     }
+    QString path = location.hostRoot;
     bool missing = false;
-    for (qsizetype i = first; i < count; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const QString &name = location.components.at(i);
         const QString exact = Host::joinPath(path, name);
-        // From the folder on, the exact name was looked up above and is not there.
-        const bool knownMissing = first > 0;
-        if (missing || (lastNameExact && i == count - 1)
-            || (!knownMissing && Host::linkStatus(exact).exists)) {
+        if (missing || (lastNameExact && i == count - 1) || Host::linkStatus(exact).exists) {
             path = exact;
             continue;
         }

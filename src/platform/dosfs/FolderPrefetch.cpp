@@ -47,6 +47,7 @@ std::optional<PrefetchedFolder> readAhead(const QString &hostFolder,
         return std::nullopt;
     PrefetchedFolder ahead;
     ahead.entries = folder.entriesUnhooked();
+    ahead.stampShowsEveryChange = folder.stampShowsEveryChange();
     if (ahead.entries.error)
         return std::nullopt;
     const qsizetype count = ahead.entries.names.size();
@@ -81,6 +82,7 @@ public:
     void halt();
     void waitForReaders();
     std::optional<PrefetchedFolder> take(const QString &hostFolder);
+    std::optional<PrefetchedNames> names(const QString &hostFolder);
 
 private:
     enum class State { Waiting, Reading, Read, Taken };
@@ -96,6 +98,11 @@ private:
     void read();
     bool mayReadNext() const;
     std::optional<qsizetype> untakenSlot(const QString &hostFolder) const;
+    std::optional<qsizetype> readSlot(std::unique_lock<std::mutex> &lock, const QString &hostFolder,
+                                      bool taking);
+    // Unlocks.
+    bool stillAsRead(const Slot &slot, const QString &hostFolder,
+                     std::unique_lock<std::mutex> &lock) const;
 
     std::mutex m_mutex;
     // Each side is woken only while it waits: a wake-up costs the waker a system call.
@@ -196,9 +203,11 @@ std::optional<qsizetype> Prefetcher::untakenSlot(const QString &hostFolder) cons
     return std::nullopt;
 }
 
-std::optional<PrefetchedFolder> Prefetcher::take(const QString &hostFolder)
+// The slot of a folder the walk comes to, once a reader has read it; nullopt when no reader
+// took it up yet (then the walk reads it itself, and a taking walk marks it taken).
+std::optional<qsizetype> Prefetcher::readSlot(std::unique_lock<std::mutex> &lock,
+                                              const QString &hostFolder, bool taking)
 {
-    std::unique_lock lock(m_mutex);
     const std::optional<qsizetype> index = untakenSlot(hostFolder);
     if (!index)
         return std::nullopt;
@@ -208,23 +217,55 @@ std::optional<PrefetchedFolder> Prefetcher::take(const QString &hostFolder)
     if (m_idleReaders > 0 && mayReadNext() && m_next <= m_furthest + kFoldersAhead / 2)
         m_readable.notify_all();
     if (slot.state == State::Waiting) {
-        slot.state = State::Taken;
+        if (taking)
+            slot.state = State::Taken;
         return std::nullopt;
     }
     m_walkWaits = true;
     m_read.wait(lock, [&slot] { return slot.state == State::Read; });
     m_walkWaits = false;
-    slot.state = State::Taken;
-    std::optional<PrefetchedFolder> folder = std::move(slot.folder);
-    slot.folder.reset();
+    return index;
+}
+
+// A file rewritten in place leaves its folder's stamp as it was: what was read long ago
+// (while the walk copied a large file) is read again.
+bool Prefetcher::stillAsRead(const Slot &slot, const QString &hostFolder,
+                             std::unique_lock<std::mutex> &lock) const
+{
     const Host::FolderStamp stamp = slot.stamp;
     const auto age = std::chrono::steady_clock::now() - slot.readFrom;
     lock.unlock();
-    // A file rewritten in place leaves its folder's stamp as it was: what was read long ago
-    // (while the walk copied a large file) is read again.
-    if (!folder || age > m_timing.freshFor || Host::folderStamp(hostFolder) != stamp)
+    return age <= m_timing.freshFor && Host::folderStamp(hostFolder) == stamp;
+}
+
+std::optional<PrefetchedFolder> Prefetcher::take(const QString &hostFolder)
+{
+    std::unique_lock lock(m_mutex);
+    const std::optional<qsizetype> index = readSlot(lock, hostFolder, true);
+    if (!index)
+        return std::nullopt;
+    Slot &slot = m_slots[size_t(*index)];
+    slot.state = State::Taken;
+    std::optional<PrefetchedFolder> folder = std::move(slot.folder);
+    slot.folder.reset();
+    if (!folder || !stillAsRead(slot, hostFolder, lock))
         return std::nullopt;
     return folder;
+}
+
+std::optional<PrefetchedNames> Prefetcher::names(const QString &hostFolder)
+{
+    std::unique_lock lock(m_mutex);
+    const std::optional<qsizetype> index = readSlot(lock, hostFolder, false);
+    if (!index)
+        return std::nullopt;
+    const Slot &slot = m_slots[size_t(*index)];
+    if (!slot.folder)
+        return std::nullopt;
+    PrefetchedNames names{slot.folder->entries, slot.stamp, slot.folder->stampShowsEveryChange};
+    if (!stillAsRead(slot, hostFolder, lock))
+        return std::nullopt;
+    return names;
 }
 
 std::shared_ptr<Prefetcher> g_prefetcher;
@@ -269,6 +310,13 @@ std::optional<PrefetchedFolder> FolderPrefetch::take(const QString &hostFolder)
     if (!g_prefetcher)
         return std::nullopt;
     return g_prefetcher->take(hostFolder);
+}
+
+std::optional<PrefetchedNames> FolderPrefetch::names(const QString &hostFolder)
+{
+    if (!g_prefetcher)
+        return std::nullopt;
+    return g_prefetcher->names(hostFolder);
 }
 
 } // namespace DosFs

@@ -17,6 +17,15 @@ struct PrefetchedFolder
     Host::FolderEntries entries;
     QList<Host::FileStatus> own;    // lstat, one per entries.names
     QList<Host::FileStatus> target; // stat where own is a link; empty status elsewhere
+    bool stampShowsEveryChange = false;
+};
+
+// The names of a folder read ahead, with its stamp while it was read.
+struct PrefetchedNames
+{
+    Host::FolderEntries entries;
+    Host::FolderStamp stamp;
+    bool stampShowsEveryChange = false;
 };
 
 // Worker threads read the folders of a walk ahead of it, in the order the walk lists them, so
@@ -52,6 +61,9 @@ void waitForReaders();
 // yet; waits while a worker is reading it. nullopt when it was not read ahead (or not fully),
 // or when it changed since: the caller reads it itself.
 std::optional<PrefetchedFolder> take(const QString &hostFolder);
+// The names of a folder as read ahead and its stamp then, leaving the folder to be taken; as
+// take, it waits while a worker is reading it, and gives nullopt where take would.
+std::optional<PrefetchedNames> names(const QString &hostFolder);
 
 } // namespace FolderPrefetch
 

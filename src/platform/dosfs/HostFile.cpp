@@ -4,6 +4,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/FaultInjection.h"
 #include "platform/dosfs/FolderNames.h"
+#include "platform/dosfs/FolderPrefetch.h"
 
 #include <QFile>
 
@@ -118,8 +119,14 @@ FolderEntries readKeptFolder(const QString &hostFolder)
 {
     if (std::optional<FolderEntries> kept = FolderNames::lookUp(hostFolder))
         return *std::move(kept);
-    FolderEntries entries;
     const qint64 start = FolderNames::readStart();
+    // A folder a worker read ahead, unchanged since, need not be read here too.
+    std::optional<PrefetchedNames> ahead = FolderPrefetch::names(hostFolder);
+    if (ahead && ahead->stampShowsEveryChange) {
+        FolderNames::keep(hostFolder, ahead->stamp, start, ahead->entries);
+        return std::move(ahead->entries);
+    }
+    FolderEntries entries;
     const int fd =
         ::open(encodeName(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -198,23 +205,34 @@ QStringList matchesAmong(const QStringList &names, const QString &name)
 
 QStringList caseMatches(const QString &hostFolder, const QString &name)
 {
+    return readCaseMatches(hostFolder, name).value_or(QStringList());
+}
+
+std::optional<QStringList> readCaseMatches(const QString &hostFolder, const QString &name)
+{
     if (folderReadFault(hostFolder))
-        return {};
+        return std::nullopt;
     // The folder's names are kept for the listing and the look-ups that follow.
-    if (FolderNames::active())
-        return matchesAmong(readKeptFolder(hostFolder).names, name);
+    if (FolderNames::active()) {
+        const FolderEntries entries = readKeptFolder(hostFolder);
+        if (entries.error)
+            return std::nullopt;
+        return matchesAmong(entries.names, name);
+    }
     const QByteArray wanted = encodeName(name);
     DIR *dir = ::opendir(encodeName(hostFolder).constData());
     if (!dir)
-        return {};
+        return std::nullopt;
     QStringList matches;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir);
         if (!entry) {
             // A folder not read to its end is no folder read, as for readFolder.
-            if (errno)
-                matches.clear();
+            if (errno) {
+                ::closedir(dir);
+                return std::nullopt;
+            }
             break;
         }
         if (!sameAsciiFolded(entry->d_name, wanted))
@@ -235,14 +253,6 @@ std::optional<FolderEntries> keptEntries(const QString &hostFolder)
     if (folderReadFault(hostFolder))
         return std::nullopt;
     return FolderNames::lookUp(hostFolder);
-}
-
-std::optional<QStringList> keptCaseMatches(const QString &hostFolder, const QString &name)
-{
-    const std::optional<FolderEntries> kept = keptEntries(hostFolder);
-    if (!kept)
-        return std::nullopt;
-    return matchesAmong(kept->names, name);
 }
 
 OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)
@@ -270,7 +280,7 @@ FolderEntries OpenFolder::entries() const
     const bool keeping = m_fd >= 0 && FolderNames::active();
     const qint64 start = keeping ? FolderNames::readStart() : 0;
     const std::optional<FolderStamp> current =
-        keeping && FolderNames::stampsShowEveryChange(m_fd) ? stamp() : std::nullopt;
+        keeping && stampShowsEveryChange() ? stamp() : std::nullopt;
     if (current) {
         if (std::optional<FolderEntries> kept = FolderNames::lookUp(m_hostFolder, *current))
             return *std::move(kept);
@@ -299,6 +309,11 @@ FolderEntries OpenFolder::entriesUnhooked() const
     }
     ::rewinddir(dir);
     return readEntries(dir);
+}
+
+bool OpenFolder::stampShowsEveryChange() const
+{
+    return m_fd >= 0 && FolderNames::stampsShowEveryChange(m_fd);
 }
 
 std::optional<FolderStamp> OpenFolder::stamp() const

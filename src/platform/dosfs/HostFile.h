@@ -58,11 +58,12 @@ FolderEntries readFolder(const QString &hostFolder);
 // would give them, up to two: enough to tell the one match from several. None when the folder
 // cannot be read. Nothing is decoded but what matches.
 QStringList caseMatches(const QString &hostFolder, const QString &name);
-// The same two answers from the names a FolderNamesScope keeps of the folder, while it still
-// is the folder they were read from; nullopt when none are kept. An answer also tells that the
-// host path leads to that folder.
+// The same, nullopt when the folder cannot be read: an answer tells that the host path leads
+// to a folder.
+std::optional<QStringList> readCaseMatches(const QString &hostFolder, const QString &name);
+// The entries a FolderNamesScope keeps of a folder while it still is the folder they were
+// read from; nullopt when none are kept. An answer tells that the host path leads to a folder.
 std::optional<FolderEntries> keptEntries(const QString &hostFolder);
-std::optional<QStringList> keptCaseMatches(const QString &hostFolder, const QString &name);
 
 // What tells that a folder's names are still those read: the same folder, neither modified
 // nor changed since (nanoseconds, as the file system keeps them).
@@ -95,6 +96,8 @@ public:
     // The same without the test hook of FaultInjection.h, which only the window thread reads.
     FolderEntries entriesUnhooked() const;
     std::optional<FolderStamp> stamp() const;
+    // Whether its file system shows every change of it in its stamp at once (FolderNames.h).
+    bool stampShowsEveryChange() const;
     FileStatus linkStatus(const QString &name) const;   // lstat of an entry
     FileStatus targetStatus(const QString &name) const; // stat of an entry, follows links
 

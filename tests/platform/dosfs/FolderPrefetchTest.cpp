@@ -3,6 +3,8 @@
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/FaultInjection.h"
+#include "platform/dosfs/FolderNames.h"
+#include "platform/dosfs/HostFile.h"
 
 #include "support/FileBuilder.h"
 #include "support/ScopedHook.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <thread>
@@ -180,6 +183,33 @@ TEST_F(FolderPrefetchTest, NamesChangedAfterTheReadAheadAreSeen)
         const Listing ahead = listing("C:\\A");
         EXPECT_EQ(ahead, listing("C:\\A")); // the second listing reads the folder itself
         QDir(host("C:\\A")).removeRecursively();
+    }
+}
+
+// A look-up in a folder read ahead takes its names from there and leaves it to the listing;
+// a name made after the read-ahead is seen.
+TEST_F(FolderPrefetchTest, ALookUpTakesTheNamesReadAheadAndLeavesTheFolderToItsListing)
+{
+    const ScopedHook settled(FolderNames::settledAfter, FolderNames::setSettledAfter, 0ms);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a name made after the read-ahead" : "nothing changed");
+        readAhead();
+        appendTo(host("C:\\A\\ONE.TXT"), "12345");
+        if (changed)
+            makeFile("C:\\A\\new.txt");
+        const FolderNamesScope scope;
+        EXPECT_EQ(Host::caseMatches(host("C:\\A"), "one.TXT"), QStringList{"ONE.TXT"});
+        EXPECT_EQ(Host::caseMatches(host("C:\\A"), "NEW.TXT"),
+                  changed ? QStringList{"new.txt"} : QStringList());
+        const Listing listed = listing("C:\\A");
+        ASSERT_EQ(listed.files.size(), changed ? 3 : 2);
+        // Its sizes as read ahead, where the folder stayed as it was.
+        const auto one = std::find_if(listed.files.cbegin(), listed.files.cend(),
+                                      [](const Listed &file) { return file.name == "ONE.TXT"; });
+        ASSERT_NE(one, listed.files.cend());
+        EXPECT_EQ(one->size, changed ? QFileInfo(host("C:\\A\\ONE.TXT")).size() : 10);
+        FolderPrefetch::stop();
+        QFile::remove(host("C:\\A\\new.txt"));
     }
 }
 

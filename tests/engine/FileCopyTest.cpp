@@ -598,6 +598,28 @@ TEST_F(FileCopy, AFullDiskFailsTheCopyAndAsksForTheFolder)
     }
 }
 
+// A write-back that fails only when the copy is closed (NFS, a quota) fails the copy before
+// the old target is replaced.
+TEST_F(FileCopy, AFailedCloseLeavesTheOldTarget)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    const Snapshot old = makeOldTarget();
+    for (const int error : {EIO, EDQUOT}) {
+        ReportForm1->pages()->model(rpMessages)->clear();
+        const ScopedHook failing(FileCopyFaults::install, {.close = [error] {
+                                     return error;
+                                 }});
+        EXPECT_EQ(copy("A.TXT"), cpFailed);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith("Could Not Copy File:      D:\\DST\\A.TXT - "))
+            << messages().first().toStdString();
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT"), old);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+    }
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "new contents");
+}
+
 TEST_F(FileCopy, ALinkInTheTargetsPlaceIsReplacedItselfNeverFollowed)
 {
     makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});

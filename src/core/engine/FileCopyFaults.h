@@ -18,6 +18,9 @@ struct Faults
     // The errno with which reading, or writing, the block after `copied` bytes fails.
     std::function<int(qint64 copied)> read;
     std::function<int(qint64 copied)> write;
+    // The errno with which closing the written temporary file fails (a network file system
+    // reports a failed write-back there).
+    std::function<int()> close;
     // The free bytes of the target folder's file system, in place of measuring them.
     std::function<qint64(const QString &hostFolder)> freeSpace;
     // Copies through the buffer, as between file systems the kernel cannot copy between.

@@ -1,5 +1,7 @@
 #include "core/engine/FileCopyTemporary.h"
 
+#include "core/engine/FileCopyFaults.h"
+
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FolderNames.h"
@@ -102,7 +104,21 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
     if (m_hostPath.isEmpty())
         return false;
     DosFs::FolderNames::forgetAll();
-    // Renamed while it is still open and locked: until then it is never a leftover.
+    // Closed before the rename, so that a write-back the file system reports only at the
+    // close (NFS, a full quota) fails the copy while the old target is still there. A second
+    // descriptor keeps the lock until the rename: until then the file is never a leftover.
+    const int lockHolder = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (m_fd >= 0) {
+        const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
+        const int closeFault = faults.close ? faults.close() : 0;
+        const int closed = ::close(m_fd);
+        m_fd = lockHolder;
+        if (closed != 0 || closeFault != 0 || lockHolder < 0) {
+            m_error = closeFault != 0 ? closeFault : errno;
+            discard();
+            return false;
+        }
+    }
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
                  DosFs::Host::encodeName(targetHostPath).constData())
         != 0) {
@@ -111,13 +127,7 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
         return false;
     }
     m_hostPath.clear();
-    if (m_fd >= 0 && ::close(m_fd) != 0) {
-        // The data may not have reached the disk.
-        m_fd = -1;
-        m_error = errno;
-        return false;
-    }
-    m_fd = -1;
+    closeFd();
     return true;
 }
 

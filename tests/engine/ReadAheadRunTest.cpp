@@ -6,6 +6,7 @@
 #include "core/reporting/ReportPages.h"
 #include "mainwindow/MainSyncForm.h"
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/FolderPrefetch.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "reporting/ReportForm1.h"
@@ -138,6 +139,53 @@ TEST_F(ReadAheadRun, ShowsWhatARunWithoutReadingAheadShows)
         EXPECT_EQ(with.target.contains("/C/LATE.TXT 4"), changeDuringTheRun);
         EXPECT_EQ(with.target.contains("/B/GONE.TXT 4"), !changeDuringTheRun);
     }
+}
+
+// A pair reads each folder once and answers its later look-ups there (its archive, the
+// temporaries a killed run left, the case test) from the names it read: the run shows what a
+// run shows that reads the folder again for each.
+class KeptFolderNamesRun : public ReadAheadRun
+{
+protected:
+    // Folder archives named in another case, a temporary a killed run left, a target name a
+    // case apart from its source's, beside files added, updated, kept and unmatched.
+    void makeNamesTree()
+    {
+        makeTree();
+        makeFile("C:\\SRC\\A\\a.zip", {.content = "no archive", .time = kOld});
+        makeFile("D:\\DST\\A\\.~kv0123456789ab.tmp", {.content = "partial", .time = kOld});
+        makeFile("D:\\DST\\B\\b.ZIP", {.content = "no archive", .time = kOld});
+        makeFile("C:\\SRC\\B\\KEPT.TXT", {.content = "older", .time = kOld});
+        makeFile("D:\\DST\\B\\KEPT.TXT", {.content = "newer", .time = kNew});
+        makeFile("D:\\DST\\C\\c1.txt", {.content = "other c1", .time = kOld});
+    }
+
+    // Folders keep their names as soon as they are read, or never.
+    RunResult runKeepingNames(bool keepNames, int *answered)
+    {
+        makeNamesTree();
+        const ScopedHook settled(DosFs::FolderNames::settledAfter,
+                                 DosFs::FolderNames::setSettledAfter, keepNames ? 0ms : 24h);
+        const int before = DosFs::FolderNames::answered();
+        form->SyncButton->click();
+        *answered = DosFs::FolderNames::answered() - before;
+        EXPECT_FALSE(QFileInfo::exists(host("D:\\DST\\A\\.~kv0123456789ab.tmp")));
+        return result();
+    }
+};
+
+TEST_F(KeptFolderNamesRun, ShowsWhatARunThatReadsEveryTimeShows)
+{
+    int answeredWithout = 0;
+    int answeredWith = 0;
+    const RunResult without = runKeepingNames(false, &answeredWithout);
+    const RunResult with = runKeepingNames(true, &answeredWith);
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(answeredWithout, 0);
+    EXPECT_GT(answeredWith, 0);
+    EXPECT_TRUE(with.log.join('\n').contains("Added: C#.TXT")) << with.log.join('\n').toStdString();
+    EXPECT_TRUE(with.target.contains("/C/c1.txt 8"));
+    EXPECT_TRUE(with.target.contains("/C/C1.TXT 2"));
 }
 
 } // namespace

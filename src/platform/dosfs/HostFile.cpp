@@ -1,6 +1,7 @@
 #include "platform/dosfs/HostFile.h"
 
 #include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DosNameFold.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/FaultInjection.h"
 #include "platform/dosfs/FolderNames.h"
@@ -186,13 +187,13 @@ bool sameAsciiFolded(const char *entry, const QByteArray &name)
     return true;
 }
 
-// Up to two names of the entries that equal name without regard to ASCII case.
+// Up to two names of the entries that equal name without regard to ASCII case (names that
+// survive decoding: their bytes match so exactly when their characters do).
 QStringList matchesAmong(const QStringList &names, const QString &name)
 {
-    const QByteArray wanted = encodeName(name);
     QStringList matches;
     for (const QString &entry : names) {
-        if (!sameAsciiFolded(encodeName(entry).constData(), wanted))
+        if (entry.size() != name.size() || !SameDosName(entry, name))
             continue;
         matches.append(entry);
         if (matches.size() == 2)

@@ -165,6 +165,7 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
     makeFile(QStringLiteral("C:\\T\\A.TXT"), {.content = "upper"});
     makeFile(QStringLiteral("C:\\T\\Only.doc"));
     makeFile(QStringLiteral("C:\\T\\T.ZIP"));
+    makeFile(QString::fromUtf8("C:\\T\\\u00e9t\u00e9.txt"));
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(host("C:\\T") + "/dangling").constData()), 0);
     settle(host("C:\\T"));
 
@@ -178,6 +179,8 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
         bool keepsCase = false;
         QString dangling; // a link that leads nowhere, named in another case
         bool danglingIsFile = true;
+        QString asciiLetterFolded; // é and É are two letters: only ASCII ones fold
+        QString accentNotFolded;
         bool operator==(const Answers &) const = default;
     };
     const auto answers = [] {
@@ -188,7 +191,9 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
                        fileExists(QStringLiteral("C:\\T\\t.zip")),
                        folderKeepsCase(QStringLiteral("C:\\T")),
                        resolveForRead(QStringLiteral("C:\\T\\DANGLING")),
-                       fileExists(QStringLiteral("C:\\T\\Dangling"))};
+                       fileExists(QStringLiteral("C:\\T\\Dangling")),
+                       resolveForRead(QString::fromUtf8("C:\\T\\\u00e9T\u00e9.txt")),
+                       resolveForRead(QString::fromUtf8("C:\\T\\\u00c9t\u00c9.txt"))};
     };
     const Answers fromDisk = answers();
     EXPECT_EQ(fromDisk.twin, host("C:\\T") + "/a.TXT");
@@ -196,9 +201,11 @@ TEST_F(KeptFolderNames, LookUpsAnswerAsTheDiskDoes)
     EXPECT_TRUE(fromDisk.onlyExists && fromDisk.archiveExists && fromDisk.keepsCase);
     EXPECT_EQ(fromDisk.dangling, host("C:\\T") + "/dangling");
     EXPECT_FALSE(fromDisk.danglingIsFile);
+    EXPECT_EQ(fromDisk.asciiLetterFolded, host("C:\\T") + QString::fromUtf8("/\u00e9t\u00e9.txt"));
+    EXPECT_EQ(fromDisk.accentNotFolded, host("C:\\T") + QString::fromUtf8("/\u00c9t\u00c9.txt"));
 
     const FolderNamesScope scope;
-    EXPECT_EQ(Host::readFolder(host("C:\\T")).names.size(), 5);
+    EXPECT_EQ(Host::readFolder(host("C:\\T")).names.size(), 6);
     const int answered = DosFs::FolderNames::answered();
     EXPECT_TRUE(answers() == fromDisk);
     EXPECT_GE(DosFs::FolderNames::answered() - answered, 4);

@@ -20,6 +20,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FolderNames.h"
+#include "platform/dosfs/HostFile.h"
 #include "platform/dosfs/LocaleFormats.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/zipkit/ZipKit.h"
@@ -389,8 +390,12 @@ TCopyResult SynchronizeFolderPair(QObject *sender)
     // test; the names are kept until the comparison has decided, before anything is written.
     std::optional<DosFs::FolderNamesScope> oneRead(std::in_place);
     // What a killed run left of its copies in this folder goes before anything is listed.
-    if (!pair.preReport)
-        RemoveLeftCopyTemporaries(DosFs::resolveForRead(form.DirectoryListBox2->directory()));
+    if (!pair.preReport) {
+        QString targetHost;
+        const DosFs::Host::FolderEntries target =
+            DosFs::Host::readFolderOfDosPath(form.DirectoryListBox2->directory(), &targetHost);
+        RemoveLeftCopyTemporaries(targetHost, target.names);
+    }
 
     if (pair.drop) {
         form.StatusMsg(QStringLiteral("Synchronizing selected file(s)"));

@@ -141,10 +141,10 @@ void CopyTemporaryFile::discard()
     closeFd();
 }
 
-int RemoveLeftCopyTemporaries(const QString &hostFolder)
+int RemoveLeftCopyTemporaries(const QString &hostFolder, const QStringList &names)
 {
     int removed = 0;
-    for (const QString &name : DosFs::Host::readFolder(hostFolder).names) {
+    for (const QString &name : names) {
         if (!IsCopyTemporaryName(name))
             continue;
         const QByteArray path = DosFs::Host::encodeName(DosFs::Host::joinPath(hostFolder, name));

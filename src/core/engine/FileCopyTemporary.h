@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <sys/types.h>
@@ -50,6 +51,7 @@ private:
 
 QString MakeCopyTemporaryName();
 
-// Removes from a host folder the temporary files of our naming that a killed run left there:
-// those no running copy holds locked. Returns how many were removed.
-int RemoveLeftCopyTemporaries(const QString &hostFolder);
+// Removes from a host folder, among its names read just now, the temporary files of our naming
+// that a killed run left there: those no running copy holds locked. Returns how many were
+// removed.
+int RemoveLeftCopyTemporaries(const QString &hostFolder, const QStringList &names);

@@ -217,13 +217,10 @@ QString firstLinkBelow(const QString &rootDosPath, const QString &dosPath)
 
 bool folderKeepsCase(const QString &dosFolder)
 {
-    // Names kept of the folder under its exact path: it exists as written.
-    const QString exact = exactHostPath(dosFolder);
-    std::optional<Host::FolderEntries> kept = Host::keptEntries(exact);
-    const QString folder = kept ? exact : resolveForRead(dosFolder);
+    QString folder;
+    const Host::FolderEntries entries = Host::readFolderOfDosPath(dosFolder, &folder);
     if (folder.isEmpty())
         return true;
-    const Host::FolderEntries entries = kept ? *std::move(kept) : Host::readFolder(folder);
     for (const QString &name : entries.names) {
         QString flipped = name;
         for (QChar &c : flipped) {

@@ -167,6 +167,20 @@ FolderEntries readFolder(const QString &hostFolder)
     return readEntries(dir);
 }
 
+FolderEntries readFolderOfDosPath(const QString &dosFolder, QString *hostFolder)
+{
+    *hostFolder = exactHostPath(dosFolder);
+    if (hostFolder->isEmpty())
+        return {{}, {}, {}, ENOENT};
+    FolderEntries entries = readFolder(*hostFolder);
+    if (!entries.error)
+        return entries;
+    *hostFolder = resolveForRead(dosFolder);
+    if (hostFolder->isEmpty())
+        return entries;
+    return readFolder(*hostFolder);
+}
+
 namespace {
 
 char foldedAscii(char c)
@@ -247,13 +261,6 @@ std::optional<QStringList> readCaseMatches(const QString &hostFolder, const QStr
     }
     ::closedir(dir);
     return matches;
-}
-
-std::optional<FolderEntries> keptEntries(const QString &hostFolder)
-{
-    if (folderReadFault(hostFolder))
-        return std::nullopt;
-    return FolderNames::lookUp(hostFolder);
 }
 
 OpenFolder::OpenFolder(const QString &hostFolder) : m_hostFolder(hostFolder)

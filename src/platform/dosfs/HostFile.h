@@ -54,6 +54,10 @@ struct FolderEntries
     int error = 0;
 };
 FolderEntries readFolder(const QString &hostFolder);
+// The entries of the folder a DOS path names for reading (resolveForRead), and its host path:
+// a folder that can be read under the exact path is the one a look-up finds, so no status
+// call comes first. *hostFolder is empty when the path cannot be resolved.
+FolderEntries readFolderOfDosPath(const QString &dosFolder, QString *hostFolder);
 // The entries of a folder whose names equal name without regard to ASCII case, as readFolder
 // would give them, up to two: enough to tell the one match from several. None when the folder
 // cannot be read. Nothing is decoded but what matches.
@@ -61,9 +65,6 @@ QStringList caseMatches(const QString &hostFolder, const QString &name);
 // The same, nullopt when the folder cannot be read: an answer tells that the host path leads
 // to a folder.
 std::optional<QStringList> readCaseMatches(const QString &hostFolder, const QString &name);
-// The entries a FolderNamesScope keeps of a folder while it still is the folder they were
-// read from; nullopt when none are kept. An answer tells that the host path leads to a folder.
-std::optional<FolderEntries> keptEntries(const QString &hostFolder);
 
 // What tells that a folder's names are still those read: the same folder, neither modified
 // nor changed since (nanoseconds, as the file system keeps them).

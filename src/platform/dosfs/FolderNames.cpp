@@ -35,8 +35,7 @@ struct FolderNamesAccess
 
 FolderNamesScope::FolderNamesScope()
 {
-    m_outer = t_scope;
-    if (!m_outer)
+    if (!t_scope)
         t_scope = this;
 }
 

@@ -10,16 +10,16 @@
 
 namespace DosFs {
 
-// While a FolderNamesScope lives, the names of each folder read on its thread are kept, so that
-// the listing, a look-up without regard to case, the case test and the sweep of a copy's
-// temporaries in one folder answer from one read. A kept folder answers only while its path
-// still leads to the same folder with the same stamp (anything created, deleted or renamed in
-// it changes that), and only when it had settled when it was read: a change made in the same
-// tick of the file system's clock would not show in the stamp (two seconds on FAT), and only on
-// a file system whose stamps show a change at once. Every write
-// of ours that can add, remove or rename a name (DosFs, the copy's temporaries, the ZIP kit)
-// forgets what was kept. The scope is meant for a few reads close together (one folder pair),
-// never for a whole run; scopes opened inside one add nothing to it.
+// While a FolderNamesScope lives, the names of each folder read on its thread are kept (also
+// those a reader thread read ahead), so that the listing, a look-up without regard to case, the
+// case test and the sweep of a copy's temporaries in one folder answer from one read. A kept
+// folder answers only while its path still leads to the same folder with the same stamp
+// (anything created, deleted or renamed in it changes that); only when it had settled when it
+// was read, since a change made in the same tick of the file system's clock would not show in
+// the stamp (two seconds on FAT); and only on a file system whose stamps show a change at once.
+// Every write of ours that can add, remove or rename a name (DosFs, the copy's temporaries, the
+// ZIP kit) forgets what was kept. The scope is meant for a few reads close together (one folder
+// pair), never for a whole run; scopes opened inside one add nothing to it.
 class FolderNamesScope
 {
 public:
@@ -36,7 +36,6 @@ private:
         Host::FolderEntries entries;
     };
     QHash<QString, Kept> m_kept; // by host folder, without a trailing slash
-    FolderNamesScope *m_outer = nullptr;
 };
 
 namespace FolderNames {

@@ -3,6 +3,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/FaultInjection.h"
 #include "platform/dosfs/HostFile.h"
+#include "platform/dosfs/WholeFileWriter.h"
 
 #include "support/FileBuilder.h"
 #include "support/ScopedHook.h"
@@ -154,6 +155,57 @@ TEST_F(KeptFolderNames, EveryChangeOfAKeptFolderIsSeen)
         const int answered = DosFs::FolderNames::answered();
         EXPECT_EQ(sorted(Host::caseMatches(folder, QString::fromUtf8(c.lookedFor))), c.found);
         EXPECT_EQ(DosFs::FolderNames::answered() - answered, c.fromKept ? 1 : 0);
+    }
+}
+
+// A write of ours that can add, remove or rename a name forgets every folder kept, wherever it
+// writes: the file system's stamp is not all that tells.
+TEST_F(KeptFolderNames, AWriteOfOursAnywhereForgetsWhatWasKept)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"a folder made",
+         [] {
+             return createDirectory(QStringLiteral("C:\\O\\New"));
+         }},
+        {"a folder removed",
+         [] {
+             return removeDirectory(QStringLiteral("C:\\O\\Empty"));
+         }},
+        {"a file deleted",
+         [] {
+             return deleteFile(QStringLiteral("C:\\O\\f.txt"));
+         }},
+        {"a file renamed",
+         [] {
+             return renameFile(QStringLiteral("C:\\O\\f.txt"), QStringLiteral("C:\\O\\g.txt"));
+         }},
+        {"a file written whole",
+         [] {
+             QString error;
+             return writeWholeFile(QStringLiteral("C:\\O\\w.txt"), "w", false, &error);
+         }},
+    };
+    makeFile(QStringLiteral("C:\\K\\k.txt"));
+    const QString kept = host("C:\\K");
+    settle(kept);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(host("C:\\O")).removeRecursively();
+        makeFile(QStringLiteral("C:\\O\\f.txt"));
+        QDir().mkpath(host("C:\\O\\Empty"));
+        const FolderNamesScope scope;
+        Host::readFolder(kept);
+        int answered = DosFs::FolderNames::answered();
+        Host::readFolder(kept);
+        EXPECT_EQ(DosFs::FolderNames::answered() - answered, 1);
+        EXPECT_TRUE(c.write());
+        answered = DosFs::FolderNames::answered();
+        EXPECT_EQ(Host::readFolder(kept).names, QStringList{"k.txt"});
+        EXPECT_EQ(DosFs::FolderNames::answered() - answered, 0);
     }
 }
 

@@ -1,8 +1,11 @@
 // Writing archives: AddFiles and DeleteFiles, with Info-ZIP's unzip as the oracle.
 
+#include "platform/dosfs/FolderNames.h"
+#include "platform/dosfs/HostFile.h"
 #include "platform/zipkit/ZipKit.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedHook.h"
 #include "support/ToolRun.h"
 
 #include <QDateTime>
@@ -124,6 +127,25 @@ protected:
     QTemporaryDir m_dir;
     ZipKit m_kit;
 };
+
+// The kit writes archives and extracts files by host path: each of its operations forgets
+// the folder names kept, so that no look-up after it answers from names read before.
+TEST_F(ZipKitWrite, AnOperationForgetsTheKeptFolderNames)
+{
+    using namespace std::chrono_literals;
+    const ScopedHook settled(DosFs::FolderNames::settledAfter, DosFs::FolderNames::setSettledAfter,
+                             0ms);
+    const QString folder = QFileInfo(write("kept/a.txt", "a")).absolutePath();
+    const DosFs::FolderNamesScope scope;
+    DosFs::Host::readFolder(folder);
+    int answered = DosFs::FolderNames::answered();
+    DosFs::Host::readFolder(folder);
+    EXPECT_EQ(DosFs::FolderNames::answered() - answered, 1);
+    ASSERT_EQ(add({write("b.txt", "b")}), ZipKit::zkOk);
+    answered = DosFs::FolderNames::answered();
+    DosFs::Host::readFolder(folder);
+    EXPECT_EQ(DosFs::FolderNames::answered() - answered, 0);
+}
 
 TEST_F(ZipKitWrite, EncryptedEntriesKeepTheirTimeAndOpenInUnzip)
 {

@@ -287,9 +287,8 @@ bool FolderListing::takeEntry(const TSearchRec &entry, QString *error)
         if (StopPollDrainsNext())
             showFileCount();
     }
-    const QString fullName = m_folder + entry.Name;
     if (m_side == lsTarget && RunActive && m_form.UseCompression->isChecked()
-        && SameDosName(fullName, m_form.ZipControl->ZipFileName()))
+        && SameDosName(m_folder + entry.Name, m_form.ZipControl->ZipFileName()))
         return true;
     const std::optional<qint32> stamp = checkedStamp(entry);
     if (!stamp)
@@ -327,17 +326,18 @@ void FolderListing::notePassedOver(const QStringList &names)
 
 std::optional<qint32> FolderListing::checkedStamp(const TSearchRec &entry) const
 {
-    const QString fullName = m_folder + entry.Name;
     // A search gives 0 for a time before 1980; stamps of 2044 on are later, not earlier.
     if (DosFs::dosStampLater(DosFs::firstDosStamp, entry.Time)) {
         ShowErrorMessage(
-            fullName + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
+            m_folder + entry.Name
+                + QStringLiteral("  Date stamp is older than 1980!  Using date: 1980."),
             ecLogOnly);
         return DosFs::firstDosStamp;
     }
     // The search read the stamp already; only one that names no real day is refused.
     if (!DosFs::isValidDosStamp(entry.Time)) {
-        ShowErrorMessage(fullName + QStringLiteral("  Date stamp is not valid!  Skipping file!."),
+        ShowErrorMessage(m_folder + entry.Name
+                             + QStringLiteral("  Date stamp is not valid!  Skipping file!."),
                          ecLogOnly);
         return std::nullopt;
     }

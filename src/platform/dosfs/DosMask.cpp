@@ -42,6 +42,9 @@ bool matchesWildcards(QStringView name, QStringView mask)
 
 bool matchesMask(const QString &name, const QString &mask)
 {
+    // Every listing of a run asks with these, once for each name.
+    if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
+        return true;
     if (matchesWildcards(name, mask))
         return true;
     if (mask.endsWith(QLatin1String(".*")))

@@ -27,6 +27,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/FolderPrefetch.h"
+#include "platform/dosfs/FolderTreePrefetch.h"
 #include "platform/ui/ApplicationObject.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
@@ -487,6 +488,8 @@ TCopyResult SynchronizeFolderQueue(QObject *sender)
     if (FolderQueue.isEmpty())
         return result;
     RunActive = true;
+    // A tree read ahead for a walk that did not come (no sub-folders asked for) is not needed.
+    DosFs::FolderTreePrefetch::stop();
     const DosFs::FolderPrefetchScope readAhead(FoldersToReadAhead(FolderQueue));
     // The target folder of the item as the user chose it; what lies below it the run names.
     QString targetRoot = FolderQueue.first().Target;

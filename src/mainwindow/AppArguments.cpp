@@ -13,6 +13,7 @@
 #include "mainwindow/TerminationSignals.h"
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FolderTreePrefetch.h"
 #include "platform/dosfs/ProfileFile.h"
 #include "platform/dosfs/ProgramFolders.h"
 #include "platform/ui/DialogService.h"
@@ -20,6 +21,7 @@
 #include "reporting/LogWriter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -137,6 +139,16 @@ QStringList ProgramParameters()
 void SetProgramParameters(const QStringList &parameters)
 {
     g_parameters = parameters;
+}
+
+void ReadAheadOfUnattendedRun()
+{
+    const QStringList parameters = ProgramParameters();
+    if (parameters.size() < 2 || FindParamIndex(parameters, QStringLiteral("AUTORUN")) <= 0)
+        return;
+    const QString source = parameters.at(1);
+    if (DosFs::isHostPath(source) && !IsBatchListParameter(source))
+        DosFs::FolderTreePrefetch::start(QDir::cleanPath(source));
 }
 
 bool SetFolderIfExists(const QString &path, TDirectoryListBox *list)

@@ -8,6 +8,9 @@ class TDirectoryListBox;
 // The parameters the program was started with, index 0 its own path. Tests set their own.
 QStringList ProgramParameters();
 void SetProgramParameters(const QStringList &parameters);
+// An unattended run names its source folder on the command line: the folders below it are
+// read ahead while the windows are made.
+void ReadAheadOfUnattendedRun();
 
 enum class StartDelayAnswer { Go, Stopped, InvalidSeconds };
 // Runs the countdown the argument asks for: Go, Stopped when the user pressed Stop in it, or

@@ -55,6 +55,7 @@ int ProgramMain(int argc, char **argv)
     ApplicationObject::setHelpFile(QStringLiteral("KVHELP16.HLP"));
 
     SetStartsMinimized(StartsMinimizedRun(ProgramParameters()));
+    ReadAheadOfUnattendedRun();
     CreateProgramWindows();
     QCoreApplication::processEvents();
     MainSyncForm->show();

@@ -6,6 +6,7 @@
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosPath.h"
+#include "platform/dosfs/FolderTreePrefetch.h"
 
 const QString TFolderQueue::kEndOfItem = QStringLiteral("Next");
 
@@ -84,5 +85,6 @@ int addPairs(const QString &source, const QString &target,
 
 int AddSubFolderPairs(const QString &source, const QString &target, const TFolderWalk &walk)
 {
+    const DosFs::FolderTreePrefetchScope readAhead(DosFs::resolveForRead(source));
     return addPairs(source, target, DosFs::folderId(target), walk);
 }

@@ -8,6 +8,7 @@
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FaultInjection.h"
 #include "platform/dosfs/FolderPrefetch.h"
+#include "platform/dosfs/FolderTreePrefetch.h"
 #include "platform/dosfs/HostAttributes.h"
 
 #include <algorithm>
@@ -82,18 +83,11 @@ std::optional<TSearchRec> searchEntry(const Host::FileStatus &own, TargetStatus 
                       Host::dosAttributes(Host::joinPath(hostFolder, name), status)};
 }
 
-std::optional<TSearchRec> dotEntry(const Host::OpenFolder &folder, const QString &name)
+std::optional<TSearchRec> dotEntry(const Host::FileStatus &status, const QString &name)
 {
-    const Host::FileStatus status = folder.targetStatus(name);
     if (!status.exists)
         return std::nullopt;
     return TSearchRec{name, 0, hostTimeToDos(status.mtime), faDirectory};
-}
-
-// A kind that readdir names and that no search returns: no status call needs to say so.
-bool isSpecialKind(unsigned char kind)
-{
-    return kind == DT_FIFO || kind == DT_SOCK || kind == DT_CHR || kind == DT_BLK;
 }
 
 } // namespace
@@ -114,10 +108,14 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         return location.error;
     }
     // A listing of files alone may come from the folders read ahead of a run's walk.
+    // A walk into every sub-folder takes its folders from the tree read ahead of it.
     std::optional<PrefetchedFolder> ahead;
-    if (!(attrMask & faDirectory) && reading != Reading::FoldersOnly
-        && !folderReadFault(hostFolder))
-        ahead = FolderPrefetch::take(hostFolder);
+    if (!folderReadFault(hostFolder)) {
+        if (reading == Reading::FoldersOnly && parts->mask == QLatin1String("*.*"))
+            ahead = FolderTreePrefetch::take(hostFolder);
+        else if (!(attrMask & faDirectory) && reading != Reading::FoldersOnly)
+            ahead = FolderPrefetch::take(hostFolder);
+    }
     std::optional<Host::OpenFolder> folder;
     if (!ahead)
         folder.emplace(hostFolder);
@@ -143,7 +141,10 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
             if (!matchesMask(name, parts->mask))
                 continue;
-            if (const std::optional<TSearchRec> entry = dotEntry(*folder, name))
+            const Host::FileStatus status = !ahead        ? folder->targetStatus(name)
+                                            : name == "." ? ahead->dots[0]
+                                                          : ahead->dots[1];
+            if (const std::optional<TSearchRec> entry = dotEntry(status, name))
                 dots.append(*entry);
         }
     }
@@ -179,7 +180,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
                 unlookedFile = i;
             continue;
         }
-        if (foldersOnly && isSpecialKind(entries.kinds.at(i))) {
+        if (foldersOnly && Host::isSpecialKind(entries.kinds.at(i))) {
             m_passedOver.append(name);
             continue;
         }

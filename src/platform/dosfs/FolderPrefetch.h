@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -18,6 +19,9 @@ struct PrefetchedFolder
     QList<Host::FileStatus> own;    // lstat, one per entries.names
     QList<Host::FileStatus> target; // stat where own is a link; empty status elsewhere
     bool stampShowsEveryChange = false;
+    // Read for a walk into sub-folders alone: "." and ".."; own and target only of what such a
+    // search looks at.
+    std::array<Host::FileStatus, 2> dots;
 };
 
 // The names of a folder read ahead, with its stamp while it was read.

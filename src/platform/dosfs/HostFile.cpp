@@ -150,6 +150,11 @@ FolderEntries readKeptFolder(const QString &hostFolder)
 
 } // namespace
 
+bool isSpecialKind(unsigned char kind)
+{
+    return kind == DT_FIFO || kind == DT_SOCK || kind == DT_CHR || kind == DT_BLK;
+}
+
 FolderEntries readFolder(const QString &hostFolder)
 {
     FolderEntries entries;

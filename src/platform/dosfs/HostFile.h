@@ -54,6 +54,8 @@ struct FolderEntries
     int error = 0;
 };
 FolderEntries readFolder(const QString &hostFolder);
+// A kind that readdir names and that no search returns: no status call needs to say so.
+bool isSpecialKind(unsigned char kind);
 // The entries of the folder a DOS path names for reading (resolveForRead), and its host path:
 // a folder that can be read under the exact path is the one a look-up finds, so no status
 // call comes first. *hostFolder is empty when the path cannot be resolved.

@@ -47,28 +47,33 @@ std::optional<PrefetchedFolder> readFolders(const QString &hostFolder,
     const std::optional<Host::FolderStamp> before = folder.stamp();
     if (!before)
         return std::nullopt;
-    PrefetchedFolder ahead;
-    ahead.entries = folder.entriesUnhooked();
-    if (ahead.entries.error)
+    const Host::FolderEntries entries = folder.entriesUnhooked();
+    if (entries.error)
         return std::nullopt;
-    const qsizetype count = ahead.entries.names.size();
-    ahead.own.resize(count);
-    ahead.target.resize(count);
-    bool fileLooked = false;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString &name = ahead.entries.names.at(i);
-        const unsigned char kind = ahead.entries.kinds.at(i);
-        if (Host::isSpecialKind(kind) || name.contains(QLatin1Char('\\')))
+    // Files after the first are passed by unseen: they are not kept either, so that a large
+    // tree read ahead holds little more than its folders' names.
+    PrefetchedFolder ahead;
+    ahead.entries.unnamed = entries.unnamed;
+    bool fileKept = false;
+    for (qsizetype i = 0; i < entries.names.size(); ++i) {
+        const QString &name = entries.names.at(i);
+        const unsigned char kind = entries.kinds.at(i);
+        const bool unlooked = Host::isSpecialKind(kind) || name.contains(QLatin1Char('\\'));
+        if (kind == DT_REG && !unlooked && fileKept)
             continue;
-        if (kind == DT_REG && fileLooked)
+        fileKept = fileKept || (kind == DT_REG && !unlooked);
+        ahead.entries.names.append(name);
+        ahead.entries.kinds.append(kind);
+        ahead.own.append(Host::FileStatus());
+        ahead.target.append(Host::FileStatus());
+        if (unlooked)
             continue;
-        fileLooked = fileLooked || kind == DT_REG;
         const Host::FileStatus own = folder.linkStatus(name);
         if (!own.exists && own.error != ENOENT)
             return std::nullopt;
-        ahead.own[i] = own;
+        ahead.own.last() = own;
         if (own.isLink)
-            ahead.target[i] = folder.targetStatus(name);
+            ahead.target.last() = folder.targetStatus(name);
     }
     ahead.dots = {folder.targetStatus(QStringLiteral(".")),
                   folder.targetStatus(QStringLiteral(".."))};

@@ -62,6 +62,10 @@ protected:
         makeFolder("C:\\TOP\\.dot");
         ASSERT_EQ(::symlink(qPrintable(host("C:\\TOP\\A")), qPrintable(host("C:\\TOP\\LINK"))), 0);
         ASSERT_EQ(::mkfifo(qPrintable(host("C:\\TOP\\B\\PIPE")), 0600), 0);
+        // Files a walk passes by, and one whose name no DOS path can hold.
+        for (const char *name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"})
+            makeFile(QStringLiteral("C:\\TOP\\B\\") + name);
+        writeHostFile(host("C:\\TOP\\B") + "/back\\slash", "b", QDateTime::currentDateTime());
     }
     void TearDown() override { FolderTreePrefetch::stop(); }
 

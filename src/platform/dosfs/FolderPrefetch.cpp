@@ -1,5 +1,7 @@
 #include "platform/dosfs/FolderPrefetch.h"
 
+#include "platform/dosfs/FolderReadAhead.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
 #include <vector>
 
 namespace DosFs {
@@ -21,56 +21,34 @@ namespace {
 constexpr int kReaders = 2;
 constexpr qsizetype kFoldersAhead = 16;
 
-// A change of a folder's names shows in its stamp only where the file system's clock has
-// ticked since the change before: a folder changed just before it is read ahead is read by
-// the walk itself. Times ahead of this clock (a server's) count as just changed.
-bool settled(const Host::FolderStamp &stamp, const FolderPrefetch::Timing &timing)
-{
-    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    const qint64 limit = now - std::chrono::nanoseconds(timing.settledAfter).count();
-    return stamp.modified < limit && stamp.changed < limit;
-}
-
-// Reads one folder as a search would; nullopt where anything failed or changed meanwhile, so
-// the walk meets the failure itself, with its own message.
+// Reads one folder as a search would: every entry's status.
 std::optional<PrefetchedFolder> readAhead(const QString &hostFolder,
                                           const FolderPrefetch::Timing &timing,
                                           Host::FolderStamp *stamp)
 {
-    const Host::OpenFolder folder(hostFolder);
-    if (folder.error())
-        return std::nullopt;
-    const std::optional<Host::FolderStamp> before = folder.stamp();
-    if (!before)
-        return std::nullopt;
-    PrefetchedFolder ahead;
-    ahead.entries = folder.entriesUnhooked();
-    ahead.stampShowsEveryChange = folder.stampShowsEveryChange();
-    if (ahead.entries.error)
-        return std::nullopt;
-    const qsizetype count = ahead.entries.names.size();
-    ahead.own.reserve(count);
-    ahead.target.resize(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString &name = ahead.entries.names.at(i);
-        const Host::FileStatus own = folder.linkStatus(name);
-        // An entry that cannot be looked at fails the search: the walk sees it itself.
-        if (!own.exists && own.error != ENOENT)
-            return std::nullopt;
-        ahead.own.append(own);
-        if (own.isLink)
-            ahead.target[i] = folder.targetStatus(name);
-    }
-    if (folder.stamp() != before || !settled(*before, timing))
-        return std::nullopt;
-    *stamp = *before;
-    return ahead;
+    return ReadAhead::readStamped(
+        hostFolder, timing, stamp,
+        [](const Host::OpenFolder &folder, Host::FolderEntries &entries, PrefetchedFolder &ahead) {
+            ahead.stampShowsEveryChange = folder.stampShowsEveryChange();
+            const qsizetype count = entries.names.size();
+            ahead.own.reserve(count);
+            ahead.target.resize(count);
+            for (qsizetype i = 0; i < count; ++i) {
+                const QString &name = entries.names.at(i);
+                const Host::FileStatus own = folder.linkStatus(name);
+                // An entry that cannot be looked at fails the search: the walk sees it itself.
+                if (!own.exists && own.error != ENOENT)
+                    return false;
+                ahead.own.append(own);
+                if (own.isLink)
+                    ahead.target[i] = folder.targetStatus(name);
+            }
+            ahead.entries = std::move(entries);
+            return true;
+        });
 }
 
-// The readers are detached and share the state with the walk: a reader held up by a medium
-// that does not answer holds up neither a Stop nor the end of the program.
+// The readers share the state with the walk (ReadAhead::startReaders).
 class Prefetcher : public std::enable_shared_from_this<Prefetcher>
 {
 public:
@@ -79,23 +57,16 @@ public:
     Prefetcher &operator=(const Prefetcher &) = delete;
 
     void startReaders();
+    void read(); // a reader's loop
     void halt();
     void waitForReaders();
     std::optional<PrefetchedFolder> take(const QString &hostFolder);
     std::optional<PrefetchedNames> names(const QString &hostFolder);
 
 private:
-    enum class State { Waiting, Reading, Read, Taken };
-    struct Slot
-    {
-        QString hostFolder;
-        State state = State::Waiting;
-        std::optional<PrefetchedFolder> folder;
-        Host::FolderStamp stamp;
-        std::chrono::steady_clock::time_point readFrom;
-    };
+    using State = ReadAhead::SlotState;
+    using Slot = ReadAhead::Slot;
 
-    void read();
     bool mayReadNext() const;
     std::optional<qsizetype> untakenSlot(const QString &hostFolder) const;
     std::optional<qsizetype> readSlot(std::unique_lock<std::mutex> &lock, const QString &hostFolder,
@@ -131,9 +102,8 @@ Prefetcher::Prefetcher(const QStringList &hostFolders, const FolderPrefetch::Tim
 
 void Prefetcher::startReaders()
 {
-    const int readers = int(std::min<qsizetype>(kReaders, qsizetype(m_slots.size())));
-    for (int i = 0; i < readers; ++i)
-        std::thread([self = shared_from_this()] { self->read(); }).detach();
+    ReadAhead::startReaders(shared_from_this(),
+                            int(std::min<qsizetype>(kReaders, qsizetype(m_slots.size()))));
 }
 
 void Prefetcher::halt()
@@ -160,8 +130,6 @@ bool Prefetcher::mayReadNext() const
 
 void Prefetcher::read()
 {
-    // Named, so that top and perf tell the readers from the window thread.
-    pthread_setname_np(pthread_self(), "kv-readahead");
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idleReaders;
@@ -233,9 +201,9 @@ bool Prefetcher::stillAsRead(const Slot &slot, const QString &hostFolder,
                              std::unique_lock<std::mutex> &lock) const
 {
     const Host::FolderStamp stamp = slot.stamp;
-    const auto age = std::chrono::steady_clock::now() - slot.readFrom;
+    const auto readFrom = slot.readFrom;
     lock.unlock();
-    return age <= m_timing.freshFor && Host::folderStamp(hostFolder) == stamp;
+    return ReadAhead::stillAsRead(hostFolder, stamp, readFrom, m_timing);
 }
 
 std::optional<PrefetchedFolder> Prefetcher::take(const QString &hostFolder)

@@ -1,6 +1,7 @@
 #include "platform/dosfs/FolderTreePrefetch.h"
 
 #include "platform/dosfs/DosNameFold.h"
+#include "platform/dosfs/FolderReadAhead.h"
 
 #include <QHash>
 
@@ -12,8 +13,6 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
 #include <vector>
 
 namespace DosFs {
@@ -26,13 +25,6 @@ constexpr int kReaders = 2;
 constexpr qsizetype kNamesAhead = 200000;
 constexpr qsizetype kFoldersAhead = 8192;
 
-qint64 nanosecondsNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // What a search for sub-folders looks at: the status of every entry that is no file by its
 // kind, of the first file (such a search looks at one where it looked at nothing else), and
 // of "." and "..". nullopt where anything failed, changed meanwhile or changed just before,
@@ -41,47 +33,37 @@ std::optional<PrefetchedFolder> readFolders(const QString &hostFolder,
                                             const FolderPrefetch::Timing &timing,
                                             Host::FolderStamp *stamp)
 {
-    const Host::OpenFolder folder(hostFolder);
-    if (folder.error())
-        return std::nullopt;
-    const std::optional<Host::FolderStamp> before = folder.stamp();
-    if (!before)
-        return std::nullopt;
-    const Host::FolderEntries entries = folder.entriesUnhooked();
-    if (entries.error)
-        return std::nullopt;
-    // Files after the first are passed by unseen: they are not kept either, so that a large
-    // tree read ahead holds little more than its folders' names.
-    PrefetchedFolder ahead;
-    ahead.entries.unnamed = entries.unnamed;
-    bool fileKept = false;
-    for (qsizetype i = 0; i < entries.names.size(); ++i) {
-        const QString &name = entries.names.at(i);
-        const unsigned char kind = entries.kinds.at(i);
-        const bool unlooked = Host::isSpecialKind(kind) || name.contains(QLatin1Char('\\'));
-        if (kind == DT_REG && !unlooked && fileKept)
-            continue;
-        fileKept = fileKept || (kind == DT_REG && !unlooked);
-        ahead.entries.names.append(name);
-        ahead.entries.kinds.append(kind);
-        ahead.own.append(Host::FileStatus());
-        ahead.target.append(Host::FileStatus());
-        if (unlooked)
-            continue;
-        const Host::FileStatus own = folder.linkStatus(name);
-        if (!own.exists && own.error != ENOENT)
-            return std::nullopt;
-        ahead.own.last() = own;
-        if (own.isLink)
-            ahead.target.last() = folder.targetStatus(name);
-    }
-    ahead.dots = {folder.targetStatus(QStringLiteral(".")),
-                  folder.targetStatus(QStringLiteral(".."))};
-    const qint64 settled = nanosecondsNow() - std::chrono::nanoseconds(timing.settledAfter).count();
-    if (folder.stamp() != before || before->modified >= settled || before->changed >= settled)
-        return std::nullopt;
-    *stamp = *before;
-    return ahead;
+    return ReadAhead::readStamped(
+        hostFolder, timing, stamp,
+        [](const Host::OpenFolder &folder, Host::FolderEntries &entries, PrefetchedFolder &ahead) {
+            // Files after the first are passed by unseen: they are not kept either, so that a
+            // large tree read ahead holds little more than its folders' names.
+            ahead.entries.unnamed = entries.unnamed;
+            bool fileKept = false;
+            for (qsizetype i = 0; i < entries.names.size(); ++i) {
+                const QString &name = entries.names.at(i);
+                const unsigned char kind = entries.kinds.at(i);
+                const bool unlooked = Host::isSpecialKind(kind) || name.contains(QLatin1Char('\\'));
+                if (kind == DT_REG && !unlooked && fileKept)
+                    continue;
+                fileKept = fileKept || (kind == DT_REG && !unlooked);
+                ahead.entries.names.append(name);
+                ahead.entries.kinds.append(kind);
+                ahead.own.append(Host::FileStatus());
+                ahead.target.append(Host::FileStatus());
+                if (unlooked)
+                    continue;
+                const Host::FileStatus own = folder.linkStatus(name);
+                if (!own.exists && own.error != ENOENT)
+                    return false;
+                ahead.own.last() = own;
+                if (own.isLink)
+                    ahead.target.last() = folder.targetStatus(name);
+            }
+            ahead.dots = {folder.targetStatus(QStringLiteral(".")),
+                          folder.targetStatus(QStringLiteral(".."))};
+            return true;
+        });
 }
 
 // The sub-folders the walk enters, in the order it enters them.
@@ -100,7 +82,7 @@ QStringList subFolders(const PrefetchedFolder &folder)
     return names;
 }
 
-// The readers are detached and share the state with the walk, as those of FolderPrefetch.
+// The readers share the state with the walk (ReadAhead::startReaders).
 class TreeReader : public std::enable_shared_from_this<TreeReader>
 {
 public:
@@ -108,21 +90,14 @@ public:
 
     const QString &root() const { return m_root; }
     void startReaders();
+    void read(); // a reader's loop
     void halt();
     std::optional<PrefetchedFolder> take(const QString &hostFolder);
 
 private:
-    enum class State { Waiting, Reading, Read, Taken };
-    struct Slot
-    {
-        QString hostFolder;
-        State state = State::Waiting;
-        std::optional<PrefetchedFolder> folder;
-        Host::FolderStamp stamp;
-        std::chrono::steady_clock::time_point readFrom;
-    };
+    using State = ReadAhead::SlotState;
+    using Slot = ReadAhead::Slot;
 
-    void read();
     bool mayReadNext() const;
     qsizetype addSlot(const QString &hostFolder);
     void addSubFolders(const QString &hostFolder, const PrefetchedFolder &folder);
@@ -160,8 +135,7 @@ qsizetype TreeReader::addSlot(const QString &hostFolder)
 
 void TreeReader::startReaders()
 {
-    for (int i = 0; i < kReaders; ++i)
-        std::thread([self = shared_from_this()] { self->read(); }).detach();
+    ReadAhead::startReaders(shared_from_this(), kReaders);
 }
 
 void TreeReader::halt()
@@ -193,7 +167,6 @@ void TreeReader::addSubFolders(const QString &hostFolder, const PrefetchedFolder
 
 void TreeReader::read()
 {
-    pthread_setname_np(pthread_self(), "kv-readahead");
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idleReaders;
@@ -266,9 +239,9 @@ std::optional<PrefetchedFolder> TreeReader::take(const QString &hostFolder)
             m_readable.notify_all();
     }
     const Host::FolderStamp stamp = slot.stamp;
-    const auto age = std::chrono::steady_clock::now() - slot.readFrom;
+    const auto readFrom = slot.readFrom;
     lock.unlock();
-    if (!folder || age > m_timing.freshFor || Host::folderStamp(hostFolder) != stamp)
+    if (!folder || !ReadAhead::stillAsRead(hostFolder, stamp, readFrom, m_timing))
         return std::nullopt;
     return folder;
 }

@@ -7,6 +7,7 @@
 #include "core/engine/EngineState.h"
 #include "core/reporting/ReportPageDeletionTargets.h"
 #include "core/reporting/ReportPages.h"
+#include "core/reporting/SizeTotals.h"
 #include "engine/FolderTreeDeletion.h"
 #include "engine/FolderTreeDeletionGuard.h"
 #include "engine/MessagePrompt.h"
@@ -255,7 +256,7 @@ void TReportForm1::Delete1Click(QObject *sender)
     ReportPageModel *model = m_pages->model(page);
     qint64 total = m_pages->sizeTotal(page);
     for (auto it = deleted.crbegin(); it != deleted.crend(); ++it) {
-        total -= lineSize(model->line(*it));
+        total = SizeTotalMinus(total, lineSize(model->line(*it)));
         model->removeLine(*it);
     }
     m_pages->setSizeTotal(page, total);

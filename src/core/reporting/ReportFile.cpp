@@ -2,9 +2,8 @@
 
 #include "core/reporting/ReportLineFields.h"
 #include "core/reporting/ReportPages.h"
+#include "core/reporting/SizeTotals.h"
 #include "platform/dosfs/TextCodec.h"
-
-#include <limits>
 
 namespace {
 
@@ -115,7 +114,7 @@ ReportLineTotals TotalsOfReportLines(const QStringList &lines, int page)
         bool ok = false;
         const qint64 size = GetTabField(line, sizeField).toLongLong(&ok);
         if (ok)
-            totals.sizeTotal += size;
+            totals.sizeTotal = SizeTotalPlus(totals.sizeTotal, size);
     }
     return totals;
 }

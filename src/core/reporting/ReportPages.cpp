@@ -1,6 +1,7 @@
 #include "core/reporting/ReportPages.h"
 
 #include "core/reporting/ReportLineFields.h"
+#include "core/reporting/SizeTotals.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ void ReportPages::addItem(const QString &name, const QString &folder, const QStr
     const qint64 lineSize = line.Size;
     // The text is made again from the values whenever it is shown or saved.
     m_models[page]->insertLineFromValues(position, line, size, folded);
-    m_sizeTotals[page] += lineSize;
+    m_sizeTotals[page] = SizeTotalPlus(m_sizeTotals[page], lineSize);
     refreshItemCount(page);
 }
 
@@ -154,7 +155,7 @@ void ReportPages::strikeUnMatched(const TReportLine &line)
     if (row >= 0)
         unmatched->removeLine(row);
     // The total is lowered whether or not the line was there.
-    m_sizeTotals[rpUnMatched] -= line.Size;
+    m_sizeTotals[rpUnMatched] = SizeTotalMinus(m_sizeTotals[rpUnMatched], line.Size);
 }
 
 qsizetype ReportPages::insertPosition(int page, const TReportLine &line)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(ReportFile, HeaderAndLinesAsWritten)
 {
     ReportFileHeader header;
@@ -101,8 +103,14 @@ TEST(ReportFile, TotalsOfTheLinesThemselves)
         qint64 count;
         qint64 total;
     } cases[] = {
-        {rpAdded, files, 3, 350},     {rpDeletions, files, 3, 350}, {rpExcluded, excluded, 1, 40},
-        {rpMessages, messages, 2, 0}, {rpUnMatched, {}, 0, 0},
+        {rpAdded, files, 3, 350},
+        {rpDeletions, files, 3, 350},
+        {rpExcluded, excluded, 1, 40},
+        {rpMessages, messages, 2, 0},
+        {rpUnMatched, {}, 0, 0},
+        // Figures of a report file read back that no sum can hold.
+        {rpAdded, {"A\t9223372036854775807\t", "B\t1\t"}, 2, std::numeric_limits<qint64>::max()},
+        {rpAdded, {"A\t-9223372036854775807\t", "B\t-2\t"}, 2, std::numeric_limits<qint64>::min()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);

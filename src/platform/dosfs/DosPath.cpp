@@ -101,8 +101,75 @@ std::optional<QString> uniqueCaseMatch(const QString &hostFolder, const QString 
 QString joinedPath(const DosLocation &location, qsizetype count)
 {
     QString path = location.hostRoot;
-    for (qsizetype i = 0; i < count; ++i)
-        path = Host::joinPath(path, location.components.at(i));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!path.endsWith(QLatin1Char('/')))
+            path += QLatin1Char('/');
+        path += location.components.at(i);
+    }
+    return path;
+}
+
+// Whether dosPath[begin, end) is a name that stands for itself: not empty, "." or "..".
+bool isPlainName(const QString &dosPath, qsizetype begin, qsizetype end)
+{
+    const qsizetype length = end - begin;
+    if (length == 0)
+        return false;
+    if (length > 2)
+        return true;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (dosPath.at(i) != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
+// The exact host path of a plain drive path (C:\DATA\FILE.TXT: no "." or "..", no empty
+// name, no slash, no NUL), which nearly every path of a run is, without splitting it into
+// names; *count is the number of names. nullopt for anything else, which locateDosPath takes.
+std::optional<QString> plainExactPath(const QString &dosPath, qsizetype *count)
+{
+    const qsizetype size = dosPath.size();
+    if (size < 3 || dosPath.at(1) != QLatin1Char(':') || dosPath.at(2) != backslash)
+        return std::nullopt;
+    const QChar letter = dosPath.at(0).toUpper();
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
+        return std::nullopt;
+    const qsizetype end = (size > 3 && dosPath.at(size - 1) == backslash) ? size - 1 : size;
+    if (end == 3 && size > 3)
+        return std::nullopt; // C:\\ holds an empty name
+    qsizetype names = 0;
+    qsizetype begin = 3;
+    for (qsizetype i = 3; i <= end && end > 3; ++i) {
+        if (i < end) {
+            const QChar c = dosPath.at(i);
+            if (c == QLatin1Char('/') || c.isNull())
+                return std::nullopt;
+            if (c != backslash)
+                continue;
+        }
+        if (!isPlainName(dosPath, begin, i))
+            return std::nullopt;
+        ++names;
+        begin = i + 1;
+    }
+    const std::optional<DriveInfo> drive = DriveTable::current().drive(letter);
+    if (!drive)
+        return std::nullopt;
+    *count = names;
+    if (names == 0)
+        return drive->hostFolder;
+    QString path;
+    path.reserve(drive->hostFolder.size() + 1 + end - 3);
+    path += drive->hostFolder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    const qsizetype first = path.size();
+    path += QStringView(dosPath).sliced(3, end - 3);
+    for (qsizetype i = first; i < path.size(); ++i) {
+        if (path.at(i) == backslash)
+            path[i] = QLatin1Char('/');
+    }
     return path;
 }
 
@@ -110,12 +177,27 @@ QString joinedPath(const DosLocation &location, qsizetype count)
 // nowhere, its folder's case-blind look-up would find it and give the exact path all the same.
 QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = false)
 {
+    // Most paths exist exactly as written: one look-up answers for every component.
+    qsizetype plainCount = 0;
+    if (const std::optional<QString> exact = plainExactPath(dosPath, &plainCount);
+        exact && !exactMissing) {
+        const qsizetype mustExist = lastNameExact ? plainCount - 1 : plainCount;
+        if (mustExist > 0) {
+            const QString exactPath =
+                lastNameExact ? exact->left(exact->lastIndexOf(QLatin1Char('/'))) : *exact;
+            if (Host::linkStatus(exactPath).exists) {
+                setLastError(deNone);
+                return *exact;
+            }
+            exactMissing = true; // looked at just now
+        }
+    }
+
     const DosLocation location = locateDosPath(dosPath);
     setLastError(location.error);
     if (!location.isValid())
         return {};
     const qsizetype count = location.components.size();
-    // Most paths exist exactly as written: one look-up answers for every component.
     const qsizetype mustExist = lastNameExact ? count - 1 : count;
     const QString exactPath = joinedPath(location, mustExist);
     if (mustExist > 0 && !exactMissing && Host::linkStatus(exactPath).exists) {
@@ -179,6 +261,11 @@ DosLocation locateDosPath(const QString &dosPath)
 
 QString exactHostPath(const QString &dosPath)
 {
+    qsizetype count = 0;
+    if (std::optional<QString> exact = plainExactPath(dosPath, &count)) {
+        setLastError(deNone);
+        return *std::move(exact);
+    }
     const DosLocation location = locateDosPath(dosPath);
     setLastError(location.error);
     if (!location.isValid())

@@ -1,5 +1,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosErrors.h"
+#include "platform/dosfs/DriveTable.h"
+#include "platform/dosfs/HostFile.h"
 
 #include "support/FileBuilder.h"
 #include "support/TempDrives.h"
@@ -103,6 +105,75 @@ TEST_F(DosPathResolution, RejectsMalformedPathsAndUnmappedDrives)
         EXPECT_EQ(DosFs::resolveForRead(dosPath), QString()) << dosPath.toStdString();
         EXPECT_EQ(DosFs::lastError(), error) << dosPath.toStdString();
         EXPECT_EQ(DosFs::resolveForWrite(dosPath), QString()) << dosPath.toStdString();
+    }
+}
+
+// The exact host path of any DOS path is its drive's folder with the names joined as written,
+// whichever road builds it; a path that is not plain takes the name-by-name road.
+TEST_F(DosPathResolution, ExactHostPathsJoinTheNamesAsWritten)
+{
+    DriveTable table = drives.table();
+    table.setDrive(QLatin1Char('R'), QStringLiteral("/"), DriveType::Fixed);
+    table.setDrive(QLatin1Char('S'), root() + QLatin1Char('/'), DriveType::Fixed);
+    DriveTable::install(table);
+    const char *const paths[] = {
+        "C:\\Data\\Sub\\File.txt",
+        "c:\\data",
+        "C:\\Data\\",
+        "C:\\",
+        "C:",
+        "C:\\\\",
+        "C:\\A\\\\",
+        "C:\\A\\\\B",
+        "C:\\.",
+        "C:\\..",
+        "C:\\A\\.\\B",
+        "C:\\A\\..\\B",
+        "C:\\...",
+        "C:\\..A",
+        "C:\\.A\\A.",
+        "C:\\a b\\:*?",
+        "C:/Data/Sub",
+        "C:\\Data/Sub",
+        "R:\\etc\\hosts",
+        "R:\\",
+        "S:\\Data",
+        "S:",
+        "Q:\\DATA",
+        "1:\\DATA",
+        "C:DATA",
+        "\\\\NOSERVER\\SHARE\\DIR",
+    };
+    for (const char *const path : paths) {
+        const QString dosPath = QString::fromUtf8(path);
+        const DosFs::DosLocation location = DosFs::locateDosPath(dosPath);
+        QString expected;
+        if (location.isValid()) {
+            expected = location.hostRoot;
+            for (const QString &name : location.components)
+                expected = DosFs::Host::joinPath(expected, name);
+        }
+        EXPECT_EQ(DosFs::exactHostPath(dosPath), expected) << path;
+        EXPECT_EQ(DosFs::lastError(), location.error) << path;
+    }
+    EXPECT_EQ(DosFs::exactHostPath(QStringLiteral("R:\\etc\\hosts")), QStringLiteral("/etc/hosts"));
+    EXPECT_EQ(DosFs::exactHostPath(QStringLiteral("C:\\A\\") + QChar(0)), QString());
+}
+
+// A write goes to the exact name in a folder found without regard to case, and a folder that
+// is missing leaves the names as written.
+TEST_F(DosPathResolution, WritesResolveTheFoldersOfAnyPath)
+{
+    const std::pair<const char *, QString> cases[] = {
+        {"C:\\Data\\Sub\\New.txt", root() + QStringLiteral("/Data/Sub/New.txt")},
+        {"C:\\data\\SUB\\New.txt", root() + QStringLiteral("/Data/Sub/New.txt")},
+        {"C:\\Data\\.\\Sub\\New.txt", root() + QStringLiteral("/Data/Sub/New.txt")},
+        {"C:\\Gone\\Sub\\New.txt", root() + QStringLiteral("/Gone/Sub/New.txt")},
+        {"C:\\New.txt", root() + QStringLiteral("/New.txt")},
+    };
+    for (const auto &[dosPath, host] : cases) {
+        EXPECT_EQ(DosFs::resolveForWrite(QString::fromUtf8(dosPath)), host) << dosPath;
+        EXPECT_EQ(DosFs::lastError(), DosFs::deNone) << dosPath;
     }
 }
 

@@ -127,6 +127,7 @@ struct TargetState
     bool clearable = false; // read-only, and its attributes may be changed: no link, and ours
                             // (or we are root)
     bool dotName = false;   // hidden by its name alone
+    bool absent = false;    // nothing at all under the name
     qint64 size = 0;
     QString hostPath;
     DosFs::Host::FileStatus status; // of the file, through a link
@@ -181,10 +182,16 @@ TargetState locateTarget(const QString &target, QString *targetHost)
         *targetHost = exact;
         return inspectTarget(exact, link);
     }
+    int missing = errno;
     *targetHost = DosFs::resolveForWrite(target);
-    if (*targetHost != exact && readLinkStatus(*targetHost, &link))
-        return inspectTarget(*targetHost, link);
-    return {};
+    if (*targetHost != exact) {
+        if (readLinkStatus(*targetHost, &link))
+            return inspectTarget(*targetHost, link);
+        missing = errno;
+    }
+    TargetState state;
+    state.absent = !targetHost->isEmpty() && missing == ENOENT;
+    return state;
 }
 
 bool isOwnFile(const QString &fileName)
@@ -464,7 +471,7 @@ TCopyResult CopyFileToTarget(const QString &fileName, const QString &sourceFolde
     if (present ? DosFs::Host::linkStatus(targetHost).isDir : state.isFolder)
         return copyFailed(kCouldNotCopy, target, QStringLiteral("a folder has this name"));
     CopyTemporaryFile copy;
-    if (!copy.create(hostFolderOf(targetHost)))
+    if (!copy.create(hostFolderOf(targetHost), state.absent))
         return targetWriteFailed(target, errno);
     return copyAndReplace(input.get(), source, copy, target, targetHost, size, time, attr);
 }

@@ -179,16 +179,23 @@ TEST_F(FileCopy, TheCopyHasTheSourcesBytesStampAttributesAndPermissions)
         const QString sourceHost = makeFile("C:\\SRC\\A.TXT", {.content = data, .time = kNewStamp});
         ::chmod(QFile::encodeName(sourceHost).constData(), c.sourceMode);
         DosFs::fileSetAttr("C:\\SRC\\A.TXT", c.attr);
-        makeOldTarget();
+        // Over an old target, and under a name that is free.
+        for (const bool replacing : {true, false}) {
+            SCOPED_TRACE(replacing);
+            if (replacing)
+                makeOldTarget();
+            else
+                QFile::remove(host("D:\\DST\\A.TXT"));
 
-        EXPECT_EQ(copy("A.TXT"), cpOk);
-        const Snapshot copied = snapshot("D:\\DST\\A.TXT");
-        EXPECT_EQ(copied.bytes, data);
-        EXPECT_EQ(copied.time, kNewStamp);
-        EXPECT_EQ(copied.attr, c.attr);
-        EXPECT_EQ(copied.mode & 07777, c.copyMode);
-        EXPECT_EQ(form->FileGauge->value(), 100);
-        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+            EXPECT_EQ(copy("A.TXT"), cpOk);
+            const Snapshot copied = snapshot("D:\\DST\\A.TXT");
+            EXPECT_EQ(copied.bytes, data);
+            EXPECT_EQ(copied.time, kNewStamp);
+            EXPECT_EQ(copied.attr, c.attr);
+            EXPECT_EQ(copied.mode & 07777, c.copyMode);
+            EXPECT_EQ(form->FileGauge->value(), 100);
+            EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+        }
     }
 }
 
@@ -618,6 +625,77 @@ TEST_F(FileCopy, AFailedCloseLeavesTheOldTarget)
     }
     EXPECT_EQ(copy("A.TXT"), cpOk);
     EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, "new contents");
+}
+
+// A copy under a free name is written without a name of its own: a run killed while it
+// writes leaves nothing behind. Over an old target it is written beside it, under a name of
+// ours that no listing shows.
+TEST_F(FileCopy, ACopyShowsUnderNoOtherNameWhileItIsWritten)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(3 * kMiB, 'n'), .time = kNewStamp});
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing);
+        QFile::remove(host("D:\\DST\\A.TXT"));
+        if (replacing)
+            makeOldTarget();
+        QStringList whileWritten;
+        const ScopedHook watching(FileCopyFaults::install, {.write = [&](qint64 copied) {
+                                      if (copied > 0 && whileWritten.isEmpty())
+                                          whileWritten = targetFolderNames();
+                                      return 0;
+                                  }});
+        EXPECT_EQ(copy("A.TXT"), cpOk);
+        if (replacing) {
+            ASSERT_EQ(whileWritten.size(), 2);
+            EXPECT_TRUE(whileWritten.contains("A.TXT"));
+        } else {
+            EXPECT_EQ(whileWritten, QStringList{}) << whileWritten.join(' ').toStdString();
+        }
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+        EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, pattern(3 * kMiB, 'n'));
+    }
+}
+
+// Whatever takes a free name while the copy is written is replaced as an old target would
+// be: a file, or a link, which is replaced itself and never followed.
+TEST_F(FileCopy, WhatTakesAFreeNameDuringTheCopyIsReplaced)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(3 * kMiB, 't'), .time = kNewStamp});
+    makeFile("D:\\ELSEWHERE\\REAL.TXT", {.content = "not ours", .time = kOldStamp});
+    const Snapshot real = snapshot("D:\\ELSEWHERE\\REAL.TXT");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link);
+        QFile::remove(host("D:\\DST\\A.TXT"));
+        const ScopedHook taking(FileCopyFaults::install, {.write = [&](qint64 copied) {
+                                    if (copied == 0 && link)
+                                        QFile::link(host("D:\\ELSEWHERE\\REAL.TXT"),
+                                                    host("D:\\DST\\A.TXT"));
+                                    else if (copied == 0)
+                                        makeFile("D:\\DST\\A.TXT", {.content = "someone's"});
+                                    return 0;
+                                }});
+        EXPECT_EQ(copy("A.TXT"), cpOk);
+        const Snapshot copied = snapshot("D:\\DST\\A.TXT");
+        EXPECT_FALSE(copied.isLink);
+        EXPECT_EQ(copied.bytes, pattern(3 * kMiB, 't'));
+        EXPECT_EQ(copied.time, kNewStamp);
+        EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
+        EXPECT_EQ(snapshot("D:\\ELSEWHERE\\REAL.TXT"), real);
+    }
+}
+
+// A write-back that fails at the close fails a copy under a free name too, and leaves no file.
+TEST_F(FileCopy, AFailedCloseOfACopyUnderAFreeNameLeavesNothing)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    const ScopedHook failing(FileCopyFaults::install, {.close = [] {
+                                 return EIO;
+                             }});
+    EXPECT_EQ(copy("A.TXT"), cpFailed);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Could Not Copy File:      D:\\DST\\A.TXT - "))
+        << messages().first().toStdString();
+    EXPECT_EQ(targetFolderNames(), QStringList{});
 }
 
 TEST_F(FileCopy, ALinkInTheTargetsPlaceIsReplacedItselfNeverFollowed)

@@ -8,6 +8,7 @@
 #include "platform/dosfs/HostFile.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -56,10 +57,70 @@ CopyTemporaryFile::~CopyTemporaryFile()
     discard();
 }
 
-bool CopyTemporaryFile::create(const QString &hostFolder)
+namespace {
+
+QByteArray procPathOf(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+int openUnnamed(const QString &hostFolder)
+{
+    return ::open(DosFs::Host::encodeName(hostFolder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                  0600);
+}
+
+// Gives an open file a new name in its folder; false with errno set when that cannot be done.
+bool linkOpenFile(int fd, const QString &hostPath)
+{
+    return ::linkat(AT_FDCWD, procPathOf(fd).constData(), AT_FDCWD,
+                    DosFs::Host::encodeName(hostPath).constData(), AT_SYMLINK_FOLLOW)
+           == 0;
+}
+
+// Whether a file made without a name on the file system of an open one can be given a name
+// later: some file systems make such files but refuse to link them, and /proc may be missing.
+// Tried once per file system, by naming a probe of its own and removing it again.
+bool unnamedFilesLinkOn(int fd, const QString &hostFolder, QHash<dev_t, bool> &known)
+{
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return false;
+    if (const auto found = known.constFind(status.st_dev); found != known.constEnd())
+        return found.value();
+    bool links = false;
+    if (const int probe = openUnnamed(hostFolder); probe >= 0) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const QString path = DosFs::Host::joinPath(hostFolder, MakeCopyTemporaryName());
+            if (linkOpenFile(probe, path)) {
+                ::unlink(DosFs::Host::encodeName(path).constData());
+                links = true;
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(probe);
+    }
+    known.insert(status.st_dev, links);
+    return links;
+}
+
+// The file systems tried so far; the copy runs on the window thread only.
+QHash<dev_t, bool> &unnamedFileSupport()
+{
+    static QHash<dev_t, bool> known;
+    return known;
+}
+
+} // namespace
+
+bool CopyTemporaryFile::create(const QString &hostFolder, bool nameIsFree)
 {
     discard();
     DosFs::FolderNames::forgetAll();
+    if (nameIsFree && createUnnamed(hostFolder))
+        return true;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString path = DosFs::Host::joinPath(hostFolder, MakeCopyTemporaryName());
         const int fd = ::open(DosFs::Host::encodeName(path).constData(),
@@ -76,6 +137,20 @@ bool CopyTemporaryFile::create(const QString &hostFolder)
             return false;
     }
     return false;
+}
+
+bool CopyTemporaryFile::createUnnamed(const QString &hostFolder)
+{
+    const int fd = openUnnamed(hostFolder);
+    if (fd < 0)
+        return false;
+    if (!unnamedFilesLinkOn(fd, hostFolder, unnamedFileSupport())) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_folder = hostFolder;
+    return true;
 }
 
 void CopyTemporaryFile::setStamp(qint32 dosTime)
@@ -101,20 +176,20 @@ void CopyTemporaryFile::setPermissionsAndAttributes(mode_t sourceMode, int dosAt
 
 bool CopyTemporaryFile::replace(const QString &targetHostPath)
 {
-    if (m_hostPath.isEmpty())
+    if (m_hostPath.isEmpty() && m_folder.isEmpty())
         return false;
     DosFs::FolderNames::forgetAll();
-    // Closed before the rename, so that a write-back the file system reports only at the
-    // close (NFS, a full quota) fails the copy while the old target is still there. A second
-    // descriptor keeps the lock until the rename: until then the file is never a leftover.
-    const int lockHolder = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
-    if (m_fd >= 0) {
-        const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
-        const int closeFault = faults.close ? faults.close() : 0;
-        const int closed = ::close(m_fd);
-        m_fd = lockHolder;
-        if (closed != 0 || closeFault != 0 || lockHolder < 0) {
-            m_error = closeFault != 0 ? closeFault : errno;
+    if (!closeKeepingADescriptor())
+        return false;
+    if (m_hostPath.isEmpty()) {
+        if (linkUnder(targetHostPath))
+            return true;
+        if (m_error != EEXIST) {
+            discard();
+            return false;
+        }
+        // Something took the name since it was looked at: it is replaced, as any target is.
+        if (!nameInFolder()) {
             discard();
             return false;
         }
@@ -131,6 +206,56 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
     return true;
 }
 
+// Closes the file before it takes the target's place, so that a write-back the file system
+// reports only at the close (NFS, a full quota) fails the copy while the old target is still
+// there. A second descriptor keeps the file (and the lock of a named one) until then: until
+// then the file is never a leftover.
+bool CopyTemporaryFile::closeKeepingADescriptor()
+{
+    if (m_fd < 0)
+        return true;
+    const int holder = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    const FileCopyFaults::Faults &faults = FileCopyFaults::installed();
+    const int closeFault = faults.close ? faults.close() : 0;
+    const int closed = ::close(m_fd);
+    m_fd = holder;
+    if (closed == 0 && closeFault == 0 && holder >= 0)
+        return true;
+    m_error = closeFault != 0 ? closeFault : errno;
+    discard();
+    return false;
+}
+
+// Links the file without a name under a host path that must be free; m_error tells why not.
+bool CopyTemporaryFile::linkUnder(const QString &hostPath)
+{
+    if (!linkOpenFile(m_fd, hostPath)) {
+        m_error = errno;
+        return false;
+    }
+    m_folder.clear();
+    closeFd();
+    return true;
+}
+
+// Names the file without a name as a locked temporary in its folder.
+bool CopyTemporaryFile::nameInFolder()
+{
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString path = DosFs::Host::joinPath(m_folder, MakeCopyTemporaryName());
+        if (linkOpenFile(m_fd, path)) {
+            m_hostPath = path;
+            m_folder.clear();
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    m_error = errno;
+    return false;
+}
+
 void CopyTemporaryFile::discard()
 {
     if (!m_hostPath.isEmpty()) {
@@ -138,6 +263,7 @@ void CopyTemporaryFile::discard()
         ::unlink(DosFs::Host::encodeName(m_hostPath).constData());
     }
     m_hostPath.clear();
+    m_folder.clear(); // a file without a name goes with its last descriptor
     closeFd();
 }
 

@@ -14,6 +14,10 @@ bool IsCopyTemporaryName(const QString &name);
 // no listing shows, given the source's time, permissions and attributes, and then renamed
 // over the target in one step. Until then the old target stays as it was; a copy that is
 // given up removes only this file.
+//
+// For a target name that is free, the file is made without a name where the file system can
+// (O_TMPFILE) and linked under the target's name when it is complete: a killed copy leaves
+// nothing behind, and the folder changes once instead of twice.
 class CopyTemporaryFile
 {
 public:
@@ -23,8 +27,9 @@ public:
     CopyTemporaryFile &operator=(const CopyTemporaryFile &) = delete;
 
     // Creates the file, readable and writable by its owner only, in a host folder; false
-    // (errno set) when that cannot be done.
-    bool create(const QString &hostFolder);
+    // (errno set) when that cannot be done. `nameIsFree`: nothing was found under the
+    // target's name just now.
+    bool create(const QString &hostFolder, bool nameIsFree = false);
     int fd() const { return m_fd; }
     QString hostPath() const { return m_hostPath; }
 
@@ -33,8 +38,9 @@ public:
     void setStamp(qint32 dosTime);
     void setPermissionsAndAttributes(mode_t sourceMode, int dosAttributes);
 
-    // Closes the file and renames it over the target host path; a link there is replaced
-    // itself, never followed. False (and the file removed) when the rename fails.
+    // Closes the file and renames it over the target host path (or links it there, when it
+    // has no name and nothing took the name meanwhile); a link there is replaced itself,
+    // never followed. False (and the file removed) when that fails.
     bool replace(const QString &targetHostPath);
     // Closes and removes the file; the removal never follows a link.
     void discard();
@@ -42,11 +48,16 @@ public:
     int error() const { return m_error; }
 
 private:
+    bool createUnnamed(const QString &hostFolder);
+    bool closeKeepingADescriptor();
+    bool linkUnder(const QString &hostPath);
+    bool nameInFolder();
     void closeFd();
 
     int m_fd = -1;
     int m_error = 0;
-    QString m_hostPath;
+    QString m_hostPath; // empty while the file has no name
+    QString m_folder;   // of a file without a name
 };
 
 QString MakeCopyTemporaryName();

@@ -62,7 +62,14 @@ measure() {
   tail -1 "$WORK/time.out"
 }
 
-kv_run() { measure "$WORK/bin/koravine" "$1" "$2" AUTORUN MIN; }
+# Every timed run starts from the same warm cache: the source's data and the folders of both
+# trees read just before. A machine may page out file data left unread for a while (this VM's
+# kernel runs DAMON pageout after a minute), which would slow whichever tool reads first.
+warm() { find "$1" -type f -print0 | xargs -0 -r cat >/dev/null; find "$@" >/dev/null 2>&1 || true; }
+
+kv_run() { warm "$1" "$2"; measure "$WORK/bin/koravine" "$1" "$2" AUTORUN MIN; }
+rsync_run() { warm "$1" "$2"; measure rsync -rt "$1/" "$2/"; }
+cp_run() { warm "$1"; measure cp -a "$1" "$2"; }
 ratio() { python3 -c "import sys; a,b=float(sys.argv[1]),float(sys.argv[2]); print(f'{a/b:.2f}' if b>0 else 'n/a')" "$1" "$2"; }
 drop_target() { rm -rf "$1"; mkdir -p "$1"; }
 
@@ -72,13 +79,13 @@ run_tree() { # name maker
   local kv="$WORK/$name-kv" rs="$WORK/$name-rsync" cpd="$WORK/$name-cp"
   drop_target "$kv"; drop_target "$rs"; rm -rf "$cpd"; sync
   read -r kv_first kv_mem < <(kv_run "$src" "$kv")
-  read -r rs_first _ < <(measure rsync -rt "$src/" "$rs/")
-  read -r cp_first _ < <(measure cp -a "$src" "$cpd")
+  read -r rs_first _ < <(rsync_run "$src" "$rs")
+  read -r cp_first _ < <(cp_run "$src" "$cpd")
   read -r kv_again _ < <(kv_run "$src" "$kv")
-  read -r rs_again _ < <(measure rsync -rt "$src/" "$rs/")
+  read -r rs_again _ < <(rsync_run "$src" "$rs")
   change_tenth "$src"
   read -r kv_changed _ < <(kv_run "$src" "$kv")
-  read -r rs_changed _ < <(measure rsync -rt "$src/" "$rs/")
+  read -r rs_changed _ < <(rsync_run "$src" "$rs")
   echo "tree $name: first run ${kv_first}s (rsync ${rs_first}s, cp -a ${cp_first}s), nothing to do ${kv_again}s (rsync ${rs_again}s), 10% changed ${kv_changed}s (rsync ${rs_changed}s), peak memory ${kv_mem} KiB"
   echo "  ratios koravine/rsync: first $(ratio "$kv_first" "$rs_first"), again $(ratio "$kv_again" "$rs_again"), changed $(ratio "$kv_changed" "$rs_changed"); koravine/cp -a: first $(ratio "$kv_first" "$cp_first")"
   if ! diff -rq "$src" "$kv" >/dev/null; then echo "  WARNING: the target differs from the source"; fi

@@ -101,11 +101,11 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
         setLastError(dePathNotFound);
         return dePathNotFound;
     }
-    const DosLocation location = locateDosPath(parts->folder);
     const QString hostFolder = resolveForRead(parts->folder);
     if (hostFolder.isEmpty()) {
-        setLastError(location.error);
-        return location.error;
+        const int error = locateDosPath(parts->folder).error;
+        setLastError(error);
+        return error;
     }
     // A listing of files alone may come from the folders read ahead of a run's walk.
     // A walk into every sub-folder takes its folders from the tree read ahead of it.
@@ -137,7 +137,7 @@ int DosFinder::findFirst(const QString &dosPathWithMask, int attrMask, TSearchRe
 
     QList<TSearchRec> dots;
     // A drive's root has no "." and "..", as on DOS.
-    if ((attrMask & faDirectory) && !location.components.isEmpty()) {
+    if ((attrMask & faDirectory) && !locateDosPath(parts->folder).components.isEmpty()) {
         for (const QString &name : {QStringLiteral("."), QStringLiteral("..")}) {
             if (!matchesMask(name, parts->mask))
                 continue;

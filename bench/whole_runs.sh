@@ -62,10 +62,15 @@ measure() {
   tail -1 "$WORK/time.out"
 }
 
-# Every timed run starts from the same warm cache: the source's data and the folders of both
-# trees read just before. A machine may page out file data left unread for a while (this VM's
-# kernel runs DAMON pageout after a minute), which would slow whichever tool reads first.
-warm() { find "$1" -type f -print0 | xargs -0 -r cat >/dev/null; find "$@" >/dev/null 2>&1 || true; }
+# Every timed run starts from the same state: nothing left to write back from the run or change
+# before it, and a warm cache, the source's data and the folders of both trees read just before.
+# A machine may page out file data left unread for a while (this VM's kernel runs DAMON pageout
+# after a minute), which would slow whichever tool reads first.
+warm() {
+  sync
+  find "$1" -type f -print0 | xargs -0 -r cat >/dev/null
+  find "$@" >/dev/null 2>&1 || true
+}
 
 kv_run() { warm "$1" "$2"; measure "$WORK/bin/koravine" "$1" "$2" AUTORUN MIN; }
 rsync_run() { warm "$1" "$2"; measure rsync -rt "$1/" "$2/"; }

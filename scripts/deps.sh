@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build needs.
 KV_PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-base-dev-tools \
 libgl-dev fonts-dejavu-core libzip-dev libarchive-dev libsimpleini-dev zip unzip xvfb xauth attr \
-python3 exfatprogs exfat-fuse"
+python3 exfatprogs exfat-fuse tzdata"
 
 kv_install_packages() {
   local missing=()

@@ -155,11 +155,10 @@ bool CopyTemporaryFile::createUnnamed(const QString &hostFolder)
 
 void CopyTemporaryFile::setStamp(qint32 dosTime)
 {
-    const QDateTime dateTime = DosFs::dosToDateTime(dosTime);
-    if (m_fd < 0 || !dateTime.isValid())
+    const std::optional<qint64> seconds = DosFs::dosToUnixSeconds(dosTime);
+    if (m_fd < 0 || !seconds)
         return;
-    const time_t seconds = time_t(dateTime.toSecsSinceEpoch());
-    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    const struct timespec times[2] = {{time_t(*seconds), 0}, {time_t(*seconds), 0}};
     ::futimens(m_fd, times);
 }
 

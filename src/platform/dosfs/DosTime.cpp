@@ -60,6 +60,40 @@ QDateTime dosToDateTime(qint32 stamp)
     return QDateTime(date, time, Qt::LocalTime);
 }
 
+std::optional<qint64> dosToUnixSeconds(qint32 stamp)
+{
+    // The fields straight from the bits: a QDate would count its fields from a day number.
+    const quint32 bits = quint32(stamp);
+    const int year = firstYear + int(bits >> 25);
+    const int month = int(bits >> 21 & 0x0F);
+    const int day = int(bits >> 16 & 0x1F);
+    const int hour = int(bits >> 11 & 0x1F);
+    const int minute = int(bits >> 5 & 0x3F);
+    const int second = int(bits & 0x1F) * 2;
+    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    // The one mktime() that QDateTime's conversion from local time makes, without the second one
+    // of toSecsSinceEpoch(). A time that mktime() moves (one skipped when the clocks went
+    // forward) or cannot convert is left to QDateTime.
+    struct tm local = {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const time_t seconds = ::mktime(&local);
+    if (seconds != time_t(-1) && local.tm_year == year - 1900 && local.tm_mon == month - 1
+        && local.tm_mday == day && local.tm_hour == hour && local.tm_min == minute
+        && local.tm_sec == second)
+        return qint64(seconds);
+    const QDateTime dateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
+    if (!dateTime.isValid())
+        return std::nullopt;
+    return dateTime.toSecsSinceEpoch();
+}
+
 bool isValidDosStamp(qint32 stamp)
 {
     QDate date;
@@ -106,16 +140,15 @@ qint32 fileAge(const QString &dosPath)
 
 bool fileSetDate(const QString &dosPath, qint32 stamp)
 {
-    const QDateTime dateTime = dosToDateTime(stamp);
-    if (!dateTime.isValid()) {
+    const std::optional<qint64> seconds = dosToUnixSeconds(stamp);
+    if (!seconds) {
         setLastError(deInvalidParameter);
         return false;
     }
     const QString path = resolveForWrite(dosPath);
     if (path.isEmpty())
         return false;
-    const qint64 seconds = dateTime.toSecsSinceEpoch();
-    const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    const struct timespec times[2] = {{time_t(*seconds), 0}, {time_t(*seconds), 0}};
     if (::utimensat(AT_FDCWD, Host::encodeName(path).constData(), times, 0) != 0) {
         setLastError(errnoToDosError(errno));
         return false;

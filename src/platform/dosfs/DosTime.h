@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // DOS date-time stamps: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour,
 // 10-5 minute, 4-0 seconds / 2, in local time. Held in signed 32-bit numbers, so those of
 // 2044 and later are negative; they order as unsigned numbers (dosStampLater), or a file of
@@ -23,6 +25,10 @@ qint32 dateTimeToDos(const QDateTime &dateTime);
 
 // The local date-time of a stamp; an invalid QDateTime when its fields form no date and time.
 QDateTime dosToDateTime(qint32 stamp);
+// The Unix time of a stamp, as dosToDateTime(stamp).toSecsSinceEpoch() gives it; nullopt where
+// dosToDateTime() gives an invalid QDateTime (no real day, or an hour skipped when the clocks
+// went forward).
+std::optional<qint64> dosToUnixSeconds(qint32 stamp);
 // Whether a stamp names a real day and time, without converting it.
 bool isValidDosStamp(qint32 stamp);
 // The day and time a stamp names, read without a time-zone conversion; false for no real day.

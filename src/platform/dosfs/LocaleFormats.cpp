@@ -149,11 +149,124 @@ std::optional<QString> nonFiniteText(double value)
     return std::nullopt;
 }
 
+enum TextField : quint8 {
+    Literal,
+    DayNumber,
+    DayNumber2,
+    DayName,
+    MonthNumber,
+    MonthNumber2,
+    MonthName,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Hour12,
+    Hour12Two,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    DayHalf,
+};
+
+qsizetype repeatCount(const QString &format, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < format.size() && format.at(j) == format.at(i))
+        ++j;
+    return j - i;
+}
+
+// Quoted text as QLocale reads it: 'text' is the text, '' a quote, also inside quotes.
+QString quotedText(const QString &format, qsizetype *index)
+{
+    qsizetype &i = *index;
+    ++i;
+    if (i == format.size())
+        return {};
+    if (format.at(i) == QLatin1Char('\'')) {
+        ++i;
+        return QStringLiteral("'");
+    }
+    QString result;
+    while (i < format.size()) {
+        if (format.at(i) == QLatin1Char('\'')) {
+            if (i + 1 < format.size() && format.at(i + 1) == QLatin1Char('\'')) {
+                result.append(QLatin1Char('\''));
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        result.append(format.at(i++));
+    }
+    if (i < format.size())
+        ++i;
+    return result;
+}
+
+// Whether hours are written on the 12-hour clock: an 'a' or 'A' outside quotes anywhere.
+bool hasDayHalf(const QString &format)
+{
+    for (qsizetype i = 0; i < format.size();) {
+        if (format.at(i) == QLatin1Char('\'')) {
+            quotedText(format, &i);
+            continue;
+        }
+        if (format.at(i).toLower() == QLatin1Char('a'))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+void appendDigits(QString &text, int value, int width)
+{
+    char16_t digits[4];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 4);
+    while (count < width)
+        digits[count++] = u'0';
+    while (count > 0)
+        text.append(QChar(digits[--count]));
+}
+
+// Dates and times that take every field through its short and long forms: single and double
+// digits, each month and weekday, both halves of the day and the hours 0, 12 and 13.
+const QList<QDate> &sampleDates()
+{
+    static const QList<QDate> dates = [] {
+        QList<QDate> list;
+        for (int month = 1; month <= 12; ++month)
+            list.append(QDate(1975 + month * 11, month, month * 2 + 4));
+        for (int day = 1; day <= 7; ++day)
+            list.append(QDate(2000 + day, 1, day));
+        list.append(
+            {QDate(1980, 1, 1), QDate(2000, 2, 29), QDate(2009, 10, 31), QDate(2107, 12, 31)});
+        return list;
+    }();
+    return dates;
+}
+
+const QList<QTime> &sampleTimes()
+{
+    static const QList<QTime> times = {
+        QTime(0, 0),  QTime(0, 5, 9),   QTime(1, 0, 59), QTime(9, 59, 10),  QTime(11, 59, 58),
+        QTime(12, 0), QTime(12, 30, 1), QTime(13, 5, 9), QTime(19, 45, 30), QTime(23, 59, 59)};
+    return times;
+}
+
 } // namespace
 
 LocaleFormats::LocaleFormats(const QLocale &locale)
     : m_locale(locale), m_shortDateFormat(locale.dateFormat(QLocale::ShortFormat)),
       m_longTimeFormat(withoutTimeZone(locale.timeFormat(QLocale::LongFormat))),
+      m_dateText(locale, m_shortDateFormat, LocaleTextFormat::Kind::Date),
+      m_timeText(locale, m_longTimeFormat, LocaleTextFormat::Kind::Time),
       m_dateSeparator(
           separatorAfterField(m_shortDateFormat, QStringLiteral("dMy"), QLatin1Char('/'))),
       m_thousandSeparator(firstChar(locale.groupSeparator())),
@@ -175,12 +288,12 @@ const LocaleFormats &LocaleFormats::current()
 
 QString LocaleFormats::dateToStr(QDate date) const
 {
-    return m_locale.toString(date, m_shortDateFormat);
+    return m_dateText.date(date);
 }
 
 QString LocaleFormats::timeToStr(QTime time) const
 {
-    return m_locale.toString(time, m_longTimeFormat);
+    return m_timeText.time(time);
 }
 
 QString LocaleFormats::dateTimeToStr(const QDateTime &dateTime) const
@@ -190,10 +303,14 @@ QString LocaleFormats::dateTimeToStr(const QDateTime &dateTime) const
 
 QString LocaleFormats::dateTimeToStr(QDate date, QTime time) const
 {
-    const QString day = dateToStr(date);
+    QString text;
+    text.reserve(m_shortDateFormat.size() + m_longTimeFormat.size() + 16);
+    m_dateText.appendDate(text, date);
     if (time == QTime(0, 0))
-        return day;
-    return day + QLatin1Char(' ') + timeToStr(time);
+        return text;
+    text.append(QLatin1Char(' '));
+    m_timeText.appendTime(text, time);
+    return text;
 }
 
 QDate LocaleFormats::strToDate(const QString &text, bool *ok) const
@@ -363,4 +480,232 @@ QString LocaleFormats::formatGeneral(double value) const
         fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
     }
     return sign + whole + (fraction.isEmpty() ? QString() : m_decimalSeparator + fraction);
+}
+
+LocaleTextFormat::LocaleTextFormat(const QLocale &locale, const QString &format, Kind kind)
+    : m_locale(locale), m_format(format), m_kind(kind)
+{
+    m_compiled = compile();
+    // What is made here must be what QLocale makes; a locale that writes a field otherwise
+    // (other digits, other names) keeps QLocale's texts.
+    if (m_compiled && m_kind == Kind::Date) {
+        for (const QDate &sample : sampleDates()) {
+            QString text;
+            appendPieces(text, sample, QTime());
+            m_compiled = m_compiled && text == m_locale.toString(sample, m_format);
+        }
+    }
+    if (m_compiled && m_kind == Kind::Time) {
+        for (const QTime &sample : sampleTimes()) {
+            QString text;
+            appendPieces(text, QDate(), sample);
+            m_compiled = m_compiled && text == m_locale.toString(sample, m_format);
+        }
+    }
+    if (!m_compiled)
+        m_pieces.clear();
+}
+
+// Reads the format as QLocale::toString() does: runs of one letter are a field, quoted text
+// and every other character are written as they stand. Date formats know d, M and y, time
+// formats h, H, m, s and the AM/PM marks; the letters of the other kind are literals there.
+bool LocaleTextFormat::compile()
+{
+    if (m_locale.zeroDigit() != QLatin1String("0"))
+        return false;
+    const bool twelveHours = m_kind == Kind::Time && hasDayHalf(m_format);
+    auto add = [this](TextField field) {
+        m_pieces.append(Piece{field, {}, {}});
+    };
+    auto addText = [this](const QString &text) {
+        if (text.isEmpty())
+            return;
+        if (!m_pieces.isEmpty() && m_pieces.last().field == Literal)
+            m_pieces.last().text.append(text);
+        else
+            m_pieces.append(Piece{Literal, text, {}});
+    };
+    for (qsizetype i = 0; i < m_format.size();) {
+        const QChar c = m_format.at(i);
+        if (c == QLatin1Char('\'')) {
+            addText(quotedText(m_format, &i));
+            continue;
+        }
+        qsizetype repeat = repeatCount(m_format, i);
+        bool used = false;
+        if (m_kind == Kind::Date) {
+            switch (c.unicode()) {
+            case 'y':
+                if (repeat >= 2) {
+                    used = true;
+                    repeat = repeat >= 4 ? 4 : 2;
+                    add(repeat == 4 ? Year4 : Year2);
+                }
+                break;
+            case 'M':
+            case 'd': {
+                used = true;
+                repeat = qMin<qsizetype>(repeat, 4);
+                const bool month = c == QLatin1Char('M');
+                if (repeat <= 2) {
+                    add(TextField(month ? (repeat == 1 ? MonthNumber : MonthNumber2)
+                                        : (repeat == 1 ? DayNumber : DayNumber2)));
+                    break;
+                }
+                // Names as QLocale writes them for this field alone.
+                const QString field(repeat, c);
+                QStringList names;
+                for (int n = 1; n <= (month ? 12 : 7); ++n) {
+                    names.append(month ? m_locale.toString(QDate(2001, n, 1), field)
+                                       : m_locale.toString(QDate(2001, 1, n), field));
+                }
+                m_pieces.append(Piece{DayName, {}, names});
+                if (month)
+                    m_pieces.last().field = MonthName;
+                break;
+            }
+            default:
+                break;
+            }
+        } else {
+            switch (c.unicode()) {
+            case 'h':
+            case 'H':
+            case 'm':
+            case 's': {
+                used = true;
+                repeat = qMin<qsizetype>(repeat, 2);
+                const bool two = repeat == 2;
+                if (c == QLatin1Char('h') && twelveHours)
+                    add(two ? Hour12Two : Hour12);
+                else if (c == QLatin1Char('h') || c == QLatin1Char('H'))
+                    add(two ? Hour2 : Hour);
+                else if (c == QLatin1Char('m'))
+                    add(two ? Minute2 : Minute);
+                else
+                    add(two ? Second2 : Second);
+                break;
+            }
+            case 'a':
+            case 'A': {
+                // "AP" and "A" in capitals, "ap" and "a" in small letters, "Ap" and "aP" as the
+                // locale writes them.
+                used = true;
+                const bool pair =
+                    i + 1 < m_format.size() && m_format.at(i + 1).toLower() == QLatin1Char('p');
+                repeat = pair ? 2 : 1;
+                const bool upper = c == QLatin1Char('A');
+                const bool asWritten = pair && m_format.at(i + 1).isUpper() != upper;
+                const QString am = m_locale.amText();
+                const QString pm = m_locale.pmText();
+                QStringList names{am, pm};
+                if (!asWritten)
+                    names = upper ? QStringList{am.toUpper(), pm.toUpper()}
+                                  : QStringList{am.toLower(), pm.toLower()};
+                m_pieces.append(Piece{DayHalf, {}, names});
+                break;
+            }
+            case 'z':
+            case 't':
+                return false;
+            default:
+                break;
+            }
+        }
+        if (!used)
+            addText(QString(repeat, c));
+        i += repeat;
+    }
+    return true;
+}
+
+void LocaleTextFormat::appendPieces(QString &text, QDate date, QTime time) const
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (date.isValid())
+        date.getDate(&year, &month, &day);
+    const int hour = time.hour();
+    for (const Piece &piece : m_pieces) {
+        switch (piece.field) {
+        case Literal:
+            text.append(piece.text);
+            break;
+        case DayNumber:
+        case DayNumber2:
+            appendDigits(text, day, piece.field == DayNumber2 ? 2 : 1);
+            break;
+        case DayName:
+            text.append(piece.choices.at(date.dayOfWeek() - 1));
+            break;
+        case MonthNumber:
+        case MonthNumber2:
+            appendDigits(text, month, piece.field == MonthNumber2 ? 2 : 1);
+            break;
+        case MonthName:
+            text.append(piece.choices.at(month - 1));
+            break;
+        case Year2:
+            appendDigits(text, year % 100, 2);
+            break;
+        case Year4:
+            appendDigits(text, year, 4);
+            break;
+        case Hour:
+        case Hour2:
+            appendDigits(text, hour, piece.field == Hour2 ? 2 : 1);
+            break;
+        case Hour12:
+        case Hour12Two: {
+            const int twelve = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
+            appendDigits(text, twelve, piece.field == Hour12Two ? 2 : 1);
+            break;
+        }
+        case Minute:
+        case Minute2:
+            appendDigits(text, time.minute(), piece.field == Minute2 ? 2 : 1);
+            break;
+        case Second:
+        case Second2:
+            appendDigits(text, time.second(), piece.field == Second2 ? 2 : 1);
+            break;
+        case DayHalf:
+            text.append(piece.choices.at(hour < 12 ? 0 : 1));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void LocaleTextFormat::appendDate(QString &text, QDate date) const
+{
+    // Years of other than four digits are written by QLocale (signs, widths).
+    if (m_compiled && date.isValid() && date.year() >= 1000 && date.year() <= 9999)
+        appendPieces(text, date, QTime());
+    else
+        text.append(m_locale.toString(date, m_format));
+}
+
+void LocaleTextFormat::appendTime(QString &text, QTime time) const
+{
+    if (m_compiled && time.isValid())
+        appendPieces(text, QDate(), time);
+    else
+        text.append(m_locale.toString(time, m_format));
+}
+
+QString LocaleTextFormat::date(QDate date) const
+{
+    QString text;
+    appendDate(text, date);
+    return text;
+}
+
+QString LocaleTextFormat::time(QTime time) const
+{
+    QString text;
+    appendTime(text, time);
+    return text;
 }

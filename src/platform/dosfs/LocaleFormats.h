@@ -3,9 +3,49 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTime>
+
+// A date or a time format of a locale, read once. Its texts are those QLocale::toString() makes
+// with the same format and locale, made without reading the format again for every file a run
+// lists or logs. A format with a field it does not make itself (milliseconds, a time zone), or
+// a locale whose texts it does not give alike (digits of another script), is left to QLocale.
+class LocaleTextFormat
+{
+public:
+    enum class Kind { Date, Time };
+
+    LocaleTextFormat() = default;
+    LocaleTextFormat(const QLocale &locale, const QString &format, Kind kind);
+
+    QString date(QDate date) const;
+    QString time(QTime time) const;
+    void appendDate(QString &text, QDate date) const;
+    void appendTime(QString &text, QTime time) const;
+
+    // Whether the texts are made here rather than by QLocale.
+    bool isCompiled() const { return m_compiled; }
+
+private:
+    struct Piece
+    {
+        quint8 field = 0;
+        QString text;        // a literal
+        QStringList choices; // month, day or AM/PM names
+    };
+
+    bool compile();
+    void appendPieces(QString &text, QDate date, QTime time) const;
+
+    QLocale m_locale;
+    QString m_format;
+    Kind m_kind = Kind::Date;
+    QList<Piece> m_pieces;
+    bool m_compiled = false;
+};
 
 // The system's date, time and number formats, taken once at start-up as the program took
 // them from the Windows settings. Numbers are written with ASCII digits and the locale's
@@ -60,6 +100,8 @@ private:
     QLocale m_locale;
     QString m_shortDateFormat;
     QString m_longTimeFormat;
+    LocaleTextFormat m_dateText;
+    LocaleTextFormat m_timeText;
     QChar m_dateSeparator;
     QChar m_thousandSeparator;
     QChar m_decimalSeparator;

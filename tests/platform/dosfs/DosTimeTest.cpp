@@ -4,6 +4,7 @@
 #include "support/TempDrives.h"
 
 #include <QFileInfo>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,147 @@ TEST(DosTime, MissingFilesAndInvalidStampsFail)
     EXPECT_EQ(DosFs::fileAge(QStringLiteral("Q:\\A.TXT")), -1);
     EXPECT_FALSE(DosFs::fileSetDate(QStringLiteral("C:\\MISSING.TXT"), DosFs::firstDosStamp));
     EXPECT_FALSE(DosFs::fileSetDate(QStringLiteral("C:\\A.TXT"), 0));
+}
+
+// The Unix time QDateTime gives a stamp: the road dosToUnixSeconds() must match.
+std::optional<qint64> qtSeconds(qint32 stamp)
+{
+    const QDateTime dateTime = DosFs::dosToDateTime(stamp);
+    if (!dateTime.isValid())
+        return std::nullopt;
+    return dateTime.toSecsSinceEpoch();
+}
+
+// The stamp of a day and time as they stand, also one the clocks skip.
+qint32 stampOf(QDate date, QTime time)
+{
+    return qint32(quint32(date.year() - 1980) << 25 | quint32(date.month()) << 21
+                  | quint32(date.day()) << 16 | quint32(time.hour()) << 11
+                  | quint32(time.minute()) << 5 | quint32(time.second() / 2));
+}
+
+// mktime() starts from the offset of its last call, which can decide an hour that exists twice;
+// a conversion half a year away leaves the other offset behind.
+void convertLocalTimeOf(qint64 unixSeconds)
+{
+    const time_t seconds = time_t(unixSeconds);
+    struct tm local = {};
+    localtime_r(&seconds, &local);
+    local.tm_isdst = -1;
+    ::mktime(&local);
+}
+
+// The local wall times, every minute, from two hours before to two hours after each change of
+// the zone's offset from 1980 to 2107, each read in the offsets before and after the change, as
+// stamps; near the change also those of the odd second field (two seconds later).
+QList<qint32> stampsAroundClockChanges()
+{
+    auto offsetAt = [](qint64 t) {
+        const time_t seconds = time_t(t);
+        struct tm local = {};
+        localtime_r(&seconds, &local);
+        return local.tm_gmtoff;
+    };
+    QList<qint32> stamps;
+    const qint64 first = QDateTime(QDate(1980, 1, 2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    const qint64 last = QDateTime(QDate(2107, 12, 30), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (qint64 day = first; day < last; day += 86400) {
+        if (offsetAt(day) == offsetAt(day + 86400))
+            continue;
+        for (qint64 t = day; t < day + 86400; t += 900) {
+            const long before = offsetAt(t);
+            const long after = offsetAt(t + 900);
+            if (before == after)
+                continue;
+            for (qint64 wall = t - 2 * 3600; wall <= t + 2 * 3600; wall += 60) {
+                for (const long offset : {before, after}) {
+                    const QDateTime fields = QDateTime::fromSecsSinceEpoch(wall + offset, Qt::UTC);
+                    const qint32 stamp = stampOf(fields.date(), fields.time());
+                    stamps.append(stamp);
+                    if (qAbs(wall - t) <= 900)
+                        stamps.append(qint32(quint32(stamp) + 1));
+                }
+            }
+        }
+    }
+    return stamps;
+}
+
+// Each zone's offsets must be read from the zone files, not fall back to UTC.
+struct ZoneCase
+{
+    const char *zone;
+    QDate day;
+    int offsetSeconds; // the zone's offset on that day at noon UTC
+};
+
+TEST(DosTime, UnixSecondsMatchQDateTimeAcrossClockChanges)
+{
+    const ZoneCase zones[] = {
+        {"UTC", QDate(2000, 7, 1), 0},
+        {"Europe/Berlin", QDate(2000, 7, 1), 7200},
+        {"America/New_York", QDate(2000, 1, 1), -18000},
+        {"Australia/Lord_Howe", QDate(2000, 1, 1), 39600},
+        {"America/Sao_Paulo", QDate(2000, 1, 1), -7200},         // changes at midnight
+        {"Pacific/Apia", QDate(2012, 1, 1), 50400},              // skipped 30 December 2011
+        {"Europe/Moscow", QDate(2012, 1, 1), 14400},             // standard offset moved twice
+        {"CET-1CEST,M3.5.0,M10.5.0/3", QDate(2000, 7, 1), 7200}, // a rule, no zone file
+    };
+    for (const ZoneCase &zone : zones) {
+        SCOPED_TRACE(zone.zone);
+        const ScopedTimeZone scoped(zone.zone);
+        const time_t noon = time_t(QDateTime(zone.day, QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
+        struct tm local = {};
+        localtime_r(&noon, &local);
+        ASSERT_EQ(local.tm_gmtoff, zone.offsetSeconds) << "zone file missing (tzdata)";
+
+        const QList<qint32> stamps = stampsAroundClockChanges();
+        if (std::string(zone.zone) != "UTC") {
+            ASSERT_GT(stamps.size(), 1000);
+        }
+        int mismatches = 0;
+        for (const qint32 stamp : stamps) {
+            const qint64 away = DosFs::dosToDateTime(stamp).toSecsSinceEpoch() - 182 * 86400;
+            for (const bool primed : {false, true}) {
+                if (primed)
+                    convertLocalTimeOf(away);
+                const std::optional<qint64> fast = DosFs::dosToUnixSeconds(stamp);
+                if (primed)
+                    convertLocalTimeOf(away);
+                const std::optional<qint64> slow = qtSeconds(stamp);
+                if (fast != slow && ++mismatches <= 5) {
+                    ADD_FAILURE() << "stamp " << std::hex << stamp << std::dec << " primed "
+                                  << primed << ": " << fast.value_or(-1) << " against "
+                                  << slow.value_or(-1);
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST(DosTime, UnixSecondsOfEveryYearAndOfInvalidStamps)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    for (int year = 1980; year <= 2107; ++year) {
+        for (const QDate day : {QDate(year, 1, 1), QDate(year, 2, 28), QDate(year, 3, 1),
+                                QDate(year, 7, 15), QDate(year, 12, 31)}) {
+            for (const QTime time : {QTime(0, 0), QTime(2, 30), QTime(12, 0), QTime(23, 59, 58)}) {
+                const qint32 stamp = DosFs::dateTimeToDos(QDateTime(day, time, Qt::LocalTime));
+                EXPECT_EQ(DosFs::dosToUnixSeconds(stamp), qtSeconds(stamp))
+                    << day.toString(Qt::ISODate).toStdString();
+            }
+        }
+        if (QDate::isLeapYear(year)) {
+            const qint32 leapDay =
+                DosFs::dateTimeToDos(QDateTime(QDate(year, 2, 29), QTime(6, 0), Qt::LocalTime));
+            EXPECT_EQ(DosFs::dosToUnixSeconds(leapDay), qtSeconds(leapDay)) << year;
+        }
+    }
+    const quint32 invalid[] = {0, (20u << 25) | (2u << 21) | (30u << 16), 0x00210000 | (24u << 11),
+                               0x00210000 | 30u, 0xFFFFFFFF};
+    for (const quint32 stamp : invalid)
+        EXPECT_EQ(DosFs::dosToUnixSeconds(qint32(stamp)), std::nullopt) << std::hex << stamp;
 }
 
 } // namespace

@@ -94,9 +94,9 @@ QString FormatByteSize(qint64 bytes)
 {
     const LocaleFormats &formats = LocaleFormats::current();
     if (bytes > 1048575)
-        return formats.formatFloat2(double(bytes) / 1048576.0) + QStringLiteral(" MB");
+        return formats.formatUnits2(bytes, 20) + QStringLiteral(" MB");
     if (bytes > 1023)
-        return formats.formatFloat2(double(bytes) / 1024.0) + QStringLiteral(" KB");
+        return formats.formatUnits2(bytes, 10) + QStringLiteral(" KB");
     if (bytes > 0)
         return QString::number(bytes) + QStringLiteral(" bytes");
     return QStringLiteral("0 bytes");

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -112,17 +113,13 @@ int fullYear(const NumberGroup &year)
     return year.value >= 80 ? 1900 + year.value : 2000 + year.value;
 }
 
-QString groupedDigits(const QString &digits, QChar separator)
+void appendGrouped(QString &text, QStringView digits, QChar separator)
 {
-    if (separator.isNull())
-        return digits;
-    QString result;
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            result.append(separator);
-        result.append(digits.at(i));
+        if (i > 0 && (digits.size() - i) % 3 == 0 && !separator.isNull())
+            text.append(separator);
+        text.append(digits.at(i));
     }
-    return result;
 }
 
 // Any decimal digits, also those of other scripts.
@@ -443,10 +440,35 @@ QString LocaleFormats::formatFloat2(double value) const
         return *text;
     const QString fixed = QString::number(std::fabs(value), 'f', 2);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
-    const QString sign =
-        (value < 0 && fixed != QLatin1String("0.00")) ? QStringLiteral("-") : QString();
-    return sign + groupedDigits(fixed.left(point), m_thousandSeparator) + m_decimalSeparator
-           + fixed.mid(point + 1);
+    QString text;
+    text.reserve(fixed.size() + fixed.size() / 3 + 1);
+    if (value < 0 && fixed != QLatin1String("0.00"))
+        text.append(QLatin1Char('-'));
+    appendGrouped(text, QStringView(fixed).left(point), m_thousandSeparator);
+    text.append(m_decimalSeparator);
+    text.append(QStringView(fixed).mid(point + 1));
+    return text;
+}
+
+QString LocaleFormats::formatUnits2(qint64 value, int unitBits) const
+{
+    // Below 2^53 the quotient is exact in a double, and its two decimals, halves rounded up, are
+    // those of the whole numbers here.
+    if (value < 0 || value >= (qint64(1) << 53) || unitBits < 1 || unitBits > 30)
+        return formatFloat2(std::ldexp(double(value), -unitBits));
+    const qint64 hundredths = (value * 100 + (qint64(1) << (unitBits - 1))) >> unitBits;
+    char16_t whole[20];
+    qsizetype count = 0;
+    for (qint64 rest = hundredths / 100; count == 0 || rest > 0; rest /= 10)
+        whole[count++] = char16_t(u'0' + rest % 10);
+    std::reverse(whole, whole + count);
+    QString text;
+    text.reserve(count + count / 3 + 3);
+    appendGrouped(text, QStringView(whole, count), m_thousandSeparator);
+    text.append(m_decimalSeparator);
+    text.append(QChar(char16_t(u'0' + hundredths % 100 / 10)));
+    text.append(QChar(char16_t(u'0' + hundredths % 10)));
+    return text;
 }
 
 QString LocaleFormats::formatGeneral(double value) const

@@ -90,6 +90,9 @@ public:
 
     // Two decimals and thousands separators ("1,234.50"), as Format('%.2n').
     QString formatFloat2(double value) const;
+    // value / 2^unitBits as formatFloat2(std::ldexp(value, -unitBits)) writes it (byte counts in
+    // KB or MB), without a text of the floating-point number in between.
+    QString formatUnits2(qint64 value, int unitBits) const;
     // Up to 15 significant digits, no decimal point for a whole number and no thousands
     // separators ("512", "1.5"); scientific ("1E15", "1E-5") from 1E15 on and below 0.0001.
     QString formatGeneral(double value) const;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Loads the formats of a locale as start-up would, and puts the test main's locale back.
@@ -206,6 +209,43 @@ TEST_F(LocaleFormatsTest, FormatFloat2RoundsToTwoDecimals)
     EXPECT_EQ(formats.formatFloat2(0), "0.00");
     EXPECT_EQ(formats.formatFloat2(-0.001), "0.00");
     EXPECT_EQ(formats.formatFloat2(123456.0), "123,456.00");
+}
+
+// Byte counts in KB and MB: the same texts as formatFloat2 of the quotient, in every locale's
+// separators, halves, the largest exact counts and those beyond.
+TEST(LocaleFormatsUnits, WriteWhatFormatFloat2OfTheQuotientWrites)
+{
+    QList<qint64> values;
+    for (qint64 value = 0; value <= 200000; ++value)
+        values.append(value);
+    for (qint64 step = 1; step < (qint64(1) << 53); step = step * 3 + 1) {
+        for (const qint64 value :
+             {step * 1048576 - 1, step * 1048576, step * 1048576 + 5243, step * 1048576 + 524288,
+              step * 1048576 + 5242, step * 1048576 + 5243 * 3})
+            values.append(value);
+    }
+    for (const qint64 value : {(qint64(1) << 53) - 1, qint64(1) << 53, (qint64(1) << 53) + 1,
+                               qint64(1) << 62, std::numeric_limits<qint64>::max(), qint64(-1),
+                               qint64(-1536), std::numeric_limits<qint64>::min()})
+        values.append(value);
+    int mismatches = 0;
+    for (const QLocale &locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+          QLocale(QLocale::Hindi, QLocale::India), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        const LocaleFormats formats(locale);
+        for (const int unitBits : {10, 20}) {
+            for (const qint64 value : values) {
+                const QString made = formats.formatUnits2(value, unitBits);
+                const QString expected = formats.formatFloat2(std::ldexp(double(value), -unitBits));
+                if (made != expected && ++mismatches <= 10)
+                    ADD_FAILURE() << locale.name().toStdString() << " " << value << " >> "
+                                  << unitBits << ": " << made.toStdString() << " against "
+                                  << expected.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/FileBuilder.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedHook.h"
 #include "support/app/AppWindows.h"
 
@@ -682,6 +683,33 @@ TEST_F(FileCopy, WhatTakesAFreeNameDuringTheCopyIsReplaced)
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
         EXPECT_EQ(snapshot("D:\\ELSEWHERE\\REAL.TXT"), real);
     }
+}
+
+// Before Linux 6.10 an ordinary user may not link a descriptor itself (that needed
+// CAP_DAC_READ_SEARCH): the copy under a free name is linked through /proc then.
+TEST_F(FileCopy, AnOrdinaryUserCopiesUnderAFreeName)
+{
+    makeFile("C:\\SRC\\A.TXT", {.content = "new contents", .time = kNewStamp});
+    QString why;
+    if (!OrdinaryUser::handOver(app.drives().root('C'), &why)
+        || !OrdinaryUser::handOver(app.drives().root('D'), &why))
+        GTEST_SKIP() << why.toStdString();
+    const OrdinaryUser user;
+    if (!user.unavailable().isEmpty())
+        GTEST_SKIP() << user.unavailable().toStdString();
+    for (const char *name : {"A.TXT", "B.TXT"}) {
+        SCOPED_TRACE(name);
+        FileCopyFaults::Faults faults;
+        faults.linkThroughProc = QByteArray(name) == "B.TXT";
+        const ScopedHook linking(FileCopyFaults::install, faults);
+        makeFile(QStringLiteral("C:\\SRC\\") + name,
+                 {.content = "new contents", .time = kNewStamp});
+        EXPECT_EQ(copy(name), cpOk);
+        const Snapshot copied = snapshot(QStringLiteral("D:\\DST\\") + name);
+        EXPECT_EQ(copied.bytes, "new contents");
+        EXPECT_EQ(copied.time, kNewStamp);
+    }
+    EXPECT_EQ(targetFolderNames(), (QStringList{"A.TXT", "B.TXT"}));
 }
 
 // A write-back that fails at the close fails a copy under a free name too, and leaves no file.

@@ -25,6 +25,9 @@ struct Faults
     std::function<qint64(const QString &hostFolder)> freeSpace;
     // Copies through the buffer, as between file systems the kernel cannot copy between.
     bool bufferOnly = false;
+    // Links a file made without a name through /proc, as a process must that may not link
+    // a descriptor itself (no CAP_DAC_READ_SEARCH, on kernels before 6.10).
+    bool linkThroughProc = false;
 };
 
 // Default-constructed faults remove every hook.

@@ -71,11 +71,27 @@ int openUnnamed(const QString &hostFolder)
 }
 
 // Gives an open file a new name in its folder; false with errno set when that cannot be done.
+// A process that may link a descriptor itself (with CAP_DAC_READ_SEARCH, or any on Linux 6.10
+// and later) spares resolving /proc/self/fd; any other is refused with ENOENT and links through
+// /proc from then on.
 bool linkOpenFile(int fd, const QString &hostPath)
 {
-    return ::linkat(AT_FDCWD, procPathOf(fd).constData(), AT_FDCWD,
-                    DosFs::Host::encodeName(hostPath).constData(), AT_SYMLINK_FOLLOW)
-           == 0;
+    static bool descriptorLinksRefused = false;
+    const QByteArray target = DosFs::Host::encodeName(hostPath);
+    if (!descriptorLinksRefused && !FileCopyFaults::installed().linkThroughProc) {
+        if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT)
+            return false;
+    }
+    if (::linkat(AT_FDCWD, procPathOf(fd).constData(), AT_FDCWD, target.constData(),
+                 AT_SYMLINK_FOLLOW)
+        != 0)
+        return false;
+    // Had the folder been missing, /proc would have failed alike.
+    if (!FileCopyFaults::installed().linkThroughProc)
+        descriptorLinksRefused = true;
+    return true;
 }
 
 // Whether a file made without a name on the file system of an open one can be given a name

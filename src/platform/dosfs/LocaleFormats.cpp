@@ -721,6 +721,7 @@ void LocaleTextFormat::appendTime(QString &text, QTime time) const
 QString LocaleTextFormat::date(QDate date) const
 {
     QString text;
+    text.reserve(m_format.size() + 16);
     appendDate(text, date);
     return text;
 }
@@ -728,6 +729,7 @@ QString LocaleTextFormat::date(QDate date) const
 QString LocaleTextFormat::time(QTime time) const
 {
     QString text;
+    text.reserve(m_format.size() + 16);
     appendTime(text, time);
     return text;
 }

@@ -94,9 +94,9 @@ QString FormatByteSize(qint64 bytes)
 {
     const LocaleFormats &formats = LocaleFormats::current();
     if (bytes > 1048575)
-        return formats.formatUnits2(bytes, 20) + QStringLiteral(" MB");
+        return formats.formatUnits2(bytes, 20).append(QLatin1String(" MB"));
     if (bytes > 1023)
-        return formats.formatUnits2(bytes, 10) + QStringLiteral(" KB");
+        return formats.formatUnits2(bytes, 10).append(QLatin1String(" KB"));
     if (bytes > 0)
         return QString::number(bytes) + QStringLiteral(" bytes");
     return QStringLiteral("0 bytes");

@@ -218,19 +218,55 @@ bool hasDayHalf(const QString &format)
     return false;
 }
 
-void appendDigits(QString &text, int value, int width)
+// Gathers a text in a buffer on the stack and adds it to the QString in one step: a QString
+// checks its capacity on every single character.
+class TextBuffer
 {
-    char16_t digits[4];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0 && count < 4);
-    while (count < width)
-        digits[count++] = u'0';
-    while (count > 0)
-        text.append(QChar(digits[--count]));
-}
+public:
+    explicit TextBuffer(QString &text) : m_text(text) {}
+    ~TextBuffer() { flush(); }
+
+    void append(QStringView part)
+    {
+        if (m_used + part.size() > kSize)
+            flush();
+        if (part.size() > kSize) {
+            m_text.append(part);
+            return;
+        }
+        std::copy(part.begin(), part.end(), m_chars + m_used);
+        m_used += part.size();
+    }
+
+    // At least width digits (up to four), zeros in front.
+    void appendDigits(int value, int width)
+    {
+        if (m_used + 4 > kSize)
+            flush();
+        char16_t digits[4];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && count < 4);
+        while (count < width)
+            digits[count++] = u'0';
+        while (count > 0)
+            m_chars[m_used++] = QChar(digits[--count]);
+    }
+
+private:
+    void flush()
+    {
+        m_text.append(m_chars, m_used);
+        m_used = 0;
+    }
+
+    static constexpr qsizetype kSize = 64;
+    QString &m_text;
+    QChar m_chars[kSize];
+    qsizetype m_used = 0;
+};
 
 // Dates and times that take every field through its short and long forms: single and double
 // digits, each month and weekday, both halves of the day and the hours 0, 12 and 13.
@@ -463,7 +499,7 @@ QString LocaleFormats::formatUnits2(qint64 value, int unitBits) const
         whole[count++] = char16_t(u'0' + rest % 10);
     std::reverse(whole, whole + count);
     QString text;
-    text.reserve(count + count / 3 + 3);
+    text.reserve(count + count / 3 + 8); // room for a unit after it
     appendGrouped(text, QStringView(whole, count), m_thousandSeparator);
     text.append(m_decimalSeparator);
     text.append(QChar(char16_t(u'0' + hundredths % 100 / 10)));
@@ -649,51 +685,52 @@ void LocaleTextFormat::appendPieces(QString &text, QDate date, QTime time) const
     if (date.isValid())
         date.getDate(&year, &month, &day);
     const int hour = time.hour();
+    TextBuffer buffer(text);
     for (const Piece &piece : m_pieces) {
         switch (piece.field) {
         case Literal:
-            text.append(piece.text);
+            buffer.append(piece.text);
             break;
         case DayNumber:
         case DayNumber2:
-            appendDigits(text, day, piece.field == DayNumber2 ? 2 : 1);
+            buffer.appendDigits(day, piece.field == DayNumber2 ? 2 : 1);
             break;
         case DayName:
-            text.append(piece.choices.at(date.dayOfWeek() - 1));
+            buffer.append(piece.choices.at(date.dayOfWeek() - 1));
             break;
         case MonthNumber:
         case MonthNumber2:
-            appendDigits(text, month, piece.field == MonthNumber2 ? 2 : 1);
+            buffer.appendDigits(month, piece.field == MonthNumber2 ? 2 : 1);
             break;
         case MonthName:
-            text.append(piece.choices.at(month - 1));
+            buffer.append(piece.choices.at(month - 1));
             break;
         case Year2:
-            appendDigits(text, year % 100, 2);
+            buffer.appendDigits(year % 100, 2);
             break;
         case Year4:
-            appendDigits(text, year, 4);
+            buffer.appendDigits(year, 4);
             break;
         case Hour:
         case Hour2:
-            appendDigits(text, hour, piece.field == Hour2 ? 2 : 1);
+            buffer.appendDigits(hour, piece.field == Hour2 ? 2 : 1);
             break;
         case Hour12:
         case Hour12Two: {
             const int twelve = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
-            appendDigits(text, twelve, piece.field == Hour12Two ? 2 : 1);
+            buffer.appendDigits(twelve, piece.field == Hour12Two ? 2 : 1);
             break;
         }
         case Minute:
         case Minute2:
-            appendDigits(text, time.minute(), piece.field == Minute2 ? 2 : 1);
+            buffer.appendDigits(time.minute(), piece.field == Minute2 ? 2 : 1);
             break;
         case Second:
         case Second2:
-            appendDigits(text, time.second(), piece.field == Second2 ? 2 : 1);
+            buffer.appendDigits(time.second(), piece.field == Second2 ? 2 : 1);
             break;
         case DayHalf:
-            text.append(piece.choices.at(hour < 12 ? 0 : 1));
+            buffer.append(piece.choices.at(hour < 12 ? 0 : 1));
             break;
         default:
             break;

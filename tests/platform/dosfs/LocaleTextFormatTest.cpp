@@ -175,6 +175,8 @@ TEST(LocaleTextFormat, OddFormatsAsQLocaleWritesThem)
         QStringLiteral("h:mm:ss t"),
         QStringLiteral("x q \u00e9 \u0661 -/.:"),
         QStringLiteral("yyyy-MM-dd HH:mm:ss AP"),
+        QStringLiteral("'A text of more than sixty-four letters, written as it stands here' d"),
+        QStringLiteral("dddd dddd dddd dddd MMMM MMMM MMMM yyyy hh:mm:ss AP Ap ap dd.MM.yy"),
     };
     const QList<QDate> days = {QDate(1980, 1, 1),
                                QDate(1999, 9, 9),

@@ -6,6 +6,7 @@
 #include "compression/ViewCompressed.h"
 #include "core/engine/EngineState.h"
 #include "core/engine/FileCopyTemporary.h"
+#include "core/engine/FileListingTexts.h"
 #include "core/engine/PathRoutines.h"
 #include "core/reporting/ReportPages.h"
 #include "engine/FileListingEntries.h"
@@ -21,7 +22,6 @@
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FolderNames.h"
 #include "platform/dosfs/HostFile.h"
-#include "platform/dosfs/LocaleFormats.h"
 #include "platform/ui/widgets/DirectoryListBox.h"
 #include "platform/zipkit/ZipKit.h"
 #include "reporting/LogWriter.h"
@@ -142,11 +142,6 @@ void addToLabel(QLabel *label, qint64 amount)
     label->setText(QString::number(label->text().toLongLong() + amount));
 }
 
-QString dateTimeText(qint32 stamp)
-{
-    return LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp));
-}
-
 // The free space left after a copy is measured when the window may be drawn next, and at the end
 // of the pair: a measure for every file of many small ones costs more than its copy.
 void showFreeSpace(TMainSyncForm &form, PairContext &pair, bool now)
@@ -169,7 +164,7 @@ void recordDoneRow(TMainSyncForm &form, PairContext &pair, qsizetype row, TFileA
                          + name.leftJustified(10, QLatin1Char(' '));
     WriteLog(line, update ? lcUpdated : lcAdded);
     AddReportItem(name, pair.targetFolder, QString::number(size),
-                  dateTimeText(DeltaWorkList.cell(row, dcStamp).toInt()),
+                  ReportStampText(DeltaWorkList.cell(row, dcStamp).toInt()),
                   update ? QStringLiteral("Update") : QStringLiteral("Add"),
                   update ? rpUpdated : rpAdded);
     if (!compressing(pair))

@@ -3,6 +3,7 @@
 #include "engine/RunFailures.h"
 
 #include "core/engine/EngineState.h"
+#include "core/engine/FileListingTexts.h"
 #include "core/engine/PathRoutines.h"
 #include "core/reporting/ReportPages.h"
 #include "engine/FolderTreeDeletionGuard.h"
@@ -15,7 +16,6 @@
 #include "platform/dosfs/DosFind.h"
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/DosTime.h"
-#include "platform/dosfs/LocaleFormats.h"
 #include "reporting/ReportItems.h"
 
 #include <QDir>
@@ -46,11 +46,6 @@ bool fail(const char *notice, const QString &path)
     LogRunFailure(text);
     RunActive = false;
     return false;
-}
-
-QString dateTimeText(qint32 stamp)
-{
-    return LocaleFormats::current().dateTimeToStr(DosFs::dosToDateTime(stamp));
 }
 
 // The entry as named exactly: deleting never reaches a name that differs only in case.
@@ -96,7 +91,7 @@ bool removeLinks(const QString &folder)
         if (!DosFs::deleteFile(path))
             return fail("Could Not Delete File:", path);
         AddReportItem(entry.fileName(), AddBackslash(folder), QStringLiteral("0"),
-                      dateTimeText(DosFs::dateTimeToDos(entry.lastModified())),
+                      ReportStampText(DosFs::dateTimeToDos(entry.lastModified())),
                       QStringLiteral("File Deleted"), rpDeletions);
     }
     return RunActive;
@@ -130,7 +125,7 @@ bool deleteContents(const QString &folder)
         if (!DeleteFileEntry(path))
             return fail("Could Not Delete File:", path);
         AddReportItem(entry.Name, AddBackslash(folder), QString::number(entry.Size),
-                      dateTimeText(entry.Time), QStringLiteral("File Deleted"), rpDeletions);
+                      ReportStampText(entry.Time), QStringLiteral("File Deleted"), rpDeletions);
     }
     // A failure further down leaves RunActive clear: the tree is not gone.
     if (!RunActive)

@@ -17,6 +17,11 @@ std::optional<QString> StampDateTimeText(qint32 stamp)
     return LocaleFormats::current().dateTimeToStr(date, time);
 }
 
+QString ReportStampText(qint32 stamp)
+{
+    return StampDateTimeText(stamp).value_or(QStringLiteral(" "));
+}
+
 std::optional<QString> StampDateText(qint32 stamp)
 {
     QDate date;

@@ -16,6 +16,8 @@ std::optional<QString> StampDateTimeText(qint32 stamp);
 std::optional<QString> StampDateText(qint32 stamp);
 // The long time alone.
 std::optional<QString> StampTimeText(qint32 stamp);
+// The date and time as a report line shows them: a blank for a stamp that forms no date.
+QString ReportStampText(qint32 stamp);
 
 // What a stamp that forms no date says when it has to be read as one.
 inline const QString kInvalidStampText = QStringLiteral("Invalid argument to date encode");

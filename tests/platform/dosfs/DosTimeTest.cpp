@@ -1,4 +1,5 @@
 #include "platform/dosfs/DosTime.h"
+#include "platform/dosfs/LocaleFormats.h"
 
 #include "support/FileBuilder.h"
 #include "support/TempDrives.h"
@@ -282,6 +283,43 @@ TEST(DosTime, UnixSecondsOfEveryYearAndOfInvalidStamps)
                                0x00210000 | 30u, 0xFFFFFFFF};
     for (const quint32 stamp : invalid)
         EXPECT_EQ(DosFs::dosToUnixSeconds(qint32(stamp)), std::nullopt) << std::hex << stamp;
+}
+
+// A report line's date and time are the stamp's own fields, also for an hour the clocks skip
+// or pass twice: read through the stamp's local date and time, or straight from its fields,
+// they are the same text; a stamp that forms no date is a blank either way.
+TEST(DosTime, StampTextsAreTheStampsOwnFields)
+{
+    const LocaleFormats &formats = LocaleFormats::current();
+    const auto throughDateTime = [&](qint32 stamp) {
+        return formats.dateTimeToStr(DosFs::dosToDateTime(stamp));
+    };
+    const auto fromFields = [&](qint32 stamp) {
+        QDate date;
+        QTime time;
+        return DosFs::dosToDateAndTime(stamp, &date, &time) ? formats.dateTimeToStr(date, time)
+                                                            : QStringLiteral(" ");
+    };
+    for (const char *zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone scoped(zone);
+        const QList<qint32> stamps = stampsAroundClockChanges();
+        ASSERT_GT(stamps.size(), 1000) << "zone file missing (tzdata)";
+        int mismatches = 0;
+        for (const qint32 stamp : stamps) {
+            if (throughDateTime(stamp) != fromFields(stamp) && ++mismatches <= 5)
+                ADD_FAILURE() << "stamp " << std::hex << stamp << ": "
+                              << throughDateTime(stamp).toStdString() << " against "
+                              << fromFields(stamp).toStdString();
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+    const quint32 invalid[] = {0, (20u << 25) | (2u << 21) | (30u << 16), 0x00210000 | (24u << 11),
+                               0x00210000 | 30u, 0xFFFFFFFF};
+    for (const quint32 stamp : invalid) {
+        EXPECT_EQ(throughDateTime(qint32(stamp)), QStringLiteral(" ")) << std::hex << stamp;
+        EXPECT_EQ(fromFields(qint32(stamp)), QStringLiteral(" ")) << std::hex << stamp;
+    }
 }
 
 } // namespace

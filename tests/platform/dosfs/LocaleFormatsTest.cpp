@@ -218,7 +218,8 @@ TEST(LocaleFormatsUnits, WriteWhatFormatFloat2OfTheQuotientWrites)
     QList<qint64> values;
     for (qint64 value = 0; value <= 200000; ++value)
         values.append(value);
-    for (qint64 step = 1; step < (qint64(1) << 53); step = step * 3 + 1) {
+    // Steps of whole MiB, as far as a count in bytes goes without overflowing.
+    for (qint64 step = 1; step < (qint64(1) << 42); step = step * 3 + 1) {
         for (const qint64 value :
              {step * 1048576 - 1, step * 1048576, step * 1048576 + 5243, step * 1048576 + 524288,
               step * 1048576 + 5242, step * 1048576 + 5243 * 3})

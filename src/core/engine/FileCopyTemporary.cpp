@@ -94,11 +94,26 @@ bool linkOpenFile(int fd, const QString &hostPath)
     return true;
 }
 
+// Links an open file under a temporary name of ours in a folder: the path, or empty with errno
+// set.
+QString linkUnderTemporaryName(int fd, const QString &hostFolder)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString path = DosFs::Host::joinPath(hostFolder, MakeCopyTemporaryName());
+        if (linkOpenFile(fd, path))
+            return path;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
 // Whether a file made without a name on the file system of an open one can be given a name
 // later: some file systems make such files but refuse to link them, and /proc may be missing.
 // Tried once per file system, by naming a probe of its own and removing it again.
-bool unnamedFilesLinkOn(int fd, const QString &hostFolder, QHash<dev_t, bool> &known)
+bool unnamedFilesLinkOn(int fd, const QString &hostFolder)
 {
+    static QHash<dev_t, bool> known; // the copy runs on the window thread only
     struct stat status;
     if (::fstat(fd, &status) != 0)
         return false;
@@ -106,27 +121,14 @@ bool unnamedFilesLinkOn(int fd, const QString &hostFolder, QHash<dev_t, bool> &k
         return found.value();
     bool links = false;
     if (const int probe = openUnnamed(hostFolder); probe >= 0) {
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const QString path = DosFs::Host::joinPath(hostFolder, MakeCopyTemporaryName());
-            if (linkOpenFile(probe, path)) {
-                ::unlink(DosFs::Host::encodeName(path).constData());
-                links = true;
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        const QString path = linkUnderTemporaryName(probe, hostFolder);
+        links = !path.isEmpty();
+        if (links)
+            ::unlink(DosFs::Host::encodeName(path).constData());
         ::close(probe);
     }
     known.insert(status.st_dev, links);
     return links;
-}
-
-// The file systems tried so far; the copy runs on the window thread only.
-QHash<dev_t, bool> &unnamedFileSupport()
-{
-    static QHash<dev_t, bool> known;
-    return known;
 }
 
 } // namespace
@@ -160,7 +162,7 @@ bool CopyTemporaryFile::createUnnamed(const QString &hostFolder)
     const int fd = openUnnamed(hostFolder);
     if (fd < 0)
         return false;
-    if (!unnamedFilesLinkOn(fd, hostFolder, unnamedFileSupport())) {
+    if (!unnamedFilesLinkOn(fd, hostFolder)) {
         ::close(fd);
         return false;
     }
@@ -257,18 +259,14 @@ bool CopyTemporaryFile::linkUnder(const QString &hostPath)
 bool CopyTemporaryFile::nameInFolder()
 {
     ::flock(m_fd, LOCK_EX | LOCK_NB);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QString path = DosFs::Host::joinPath(m_folder, MakeCopyTemporaryName());
-        if (linkOpenFile(m_fd, path)) {
-            m_hostPath = path;
-            m_folder.clear();
-            return true;
-        }
-        if (errno != EEXIST)
-            break;
+    const QString path = linkUnderTemporaryName(m_fd, m_folder);
+    if (path.isEmpty()) {
+        m_error = errno;
+        return false;
     }
-    m_error = errno;
-    return false;
+    m_hostPath = path;
+    m_folder.clear();
+    return true;
 }
 
 void CopyTemporaryFile::discard()

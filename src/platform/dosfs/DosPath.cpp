@@ -178,9 +178,10 @@ std::optional<QString> plainExactPath(const QString &dosPath, qsizetype *count)
 QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = false)
 {
     // Most paths exist exactly as written: one look-up answers for every component.
+    bool exactLookedAt = exactMissing;
     qsizetype plainCount = 0;
     if (const std::optional<QString> exact = plainExactPath(dosPath, &plainCount);
-        exact && !exactMissing) {
+        exact && !exactLookedAt) {
         const qsizetype mustExist = lastNameExact ? plainCount - 1 : plainCount;
         if (mustExist > 0) {
             const QString exactPath =
@@ -189,7 +190,7 @@ QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = 
                 setLastError(deNone);
                 return *exact;
             }
-            exactMissing = true; // looked at just now
+            exactLookedAt = true;
         }
     }
 
@@ -200,7 +201,7 @@ QString resolve(const QString &dosPath, bool lastNameExact, bool exactMissing = 
     const qsizetype count = location.components.size();
     const qsizetype mustExist = lastNameExact ? count - 1 : count;
     const QString exactPath = joinedPath(location, mustExist);
-    if (mustExist > 0 && !exactMissing && Host::linkStatus(exactPath).exists) {
+    if (mustExist > 0 && !exactLookedAt && Host::linkStatus(exactPath).exists) {
         return lastNameExact ? Host::joinPath(exactPath, location.components.last()) : exactPath;
     }
 

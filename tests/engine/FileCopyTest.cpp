@@ -10,6 +10,7 @@
 #include "engine/FileCopy.h"
 #include "mainwindow/MainSyncForm.h"
 #include "mainwindow/StopState.h"
+#include "platform/dosfs/DeferredClose.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosFileOps.h"
 #include "platform/dosfs/DosTime.h"
@@ -27,8 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -655,6 +659,44 @@ TEST_F(FileCopy, ACopyShowsUnderNoOtherNameWhileItIsWritten)
         EXPECT_EQ(targetFolderNames(), QStringList{"A.TXT"});
         EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, pattern(3 * kMiB, 'n'));
     }
+}
+
+// Whether this process holds a descriptor of the file with this device and inode.
+static bool heldOpen(dev_t device, ino_t inode)
+{
+    for (int fd = 0; fd < 4096; ++fd) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_dev == device && st.st_ino == inode)
+            return true;
+    }
+    return false;
+}
+
+// The file an update replaces is let go on a thread of its own, and always before free space
+// is read: the space it took shows as free.
+TEST_F(FileCopy, AReplacedTargetIsLetGoBeforeFreeSpaceIsRead)
+{
+    constexpr qint64 kNewSize = 100 * 1024;
+    makeFile("C:\\SRC\\A.TXT", {.content = pattern(kNewSize, 'r'), .time = kNewStamp});
+    makeFile("D:\\DST\\A.TXT", {.content = pattern(4 * kMiB, 'o'), .time = kOldStamp});
+    const QByteArray target = QFile::encodeName(host("D:\\DST\\A.TXT"));
+    struct stat old;
+    ASSERT_EQ(::stat(target.constData(), &old), 0);
+
+    DosFs::DeferredClose::holdForTest(true);
+    EXPECT_EQ(copy("A.TXT"), cpOk);
+    EXPECT_TRUE(heldOpen(old.st_dev, old.st_ino));
+    std::atomic<bool> released = false;
+    std::thread releasing([&released] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+        DosFs::DeferredClose::holdForTest(false);
+    });
+    EXPECT_GT(DosFs::diskFree(4), 0);
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(heldOpen(old.st_dev, old.st_ino));
+    releasing.join();
+    EXPECT_EQ(snapshot("D:\\DST\\A.TXT").bytes, pattern(kNewSize, 'r'));
 }
 
 // Whatever takes a free name while the copy is written is replaced as an old target would

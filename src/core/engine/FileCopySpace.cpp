@@ -1,6 +1,7 @@
 #include "core/engine/FileCopySpace.h"
 
 #include "core/engine/FileCopyFaults.h"
+#include "platform/dosfs/DeferredClose.h"
 #include "platform/dosfs/HostFile.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@ constexpr qint64 kDefaultBlock = 4096;
 FreeSpaceEstimate::Measure measureFolder(const QString &hostFolder)
 {
     FreeSpaceEstimate::Measure measure;
+    DosFs::DeferredClose::waitUntilClosed();
     struct statvfs fs;
     if (::statvfs(DosFs::Host::encodeName(hostFolder).constData(), &fs) != 0)
         return measure;

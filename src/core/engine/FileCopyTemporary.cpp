@@ -2,6 +2,7 @@
 
 #include "core/engine/FileCopyFaults.h"
 
+#include "platform/dosfs/DeferredClose.h"
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosTime.h"
 #include "platform/dosfs/FolderNames.h"
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -131,6 +134,24 @@ bool unnamedFilesLinkOn(int fd, const QString &hostFolder)
     return links;
 }
 
+// Whether an open file is on a local file system, where a file held open over a rename that
+// replaces it simply goes with its last descriptor. NFS would rename it aside instead.
+bool onLocalDisk(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (fs.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool CopyTemporaryFile::create(const QString &hostFolder, bool nameIsFree)
@@ -149,6 +170,7 @@ bool CopyTemporaryFile::create(const QString &hostFolder, bool nameIsFree)
             ::flock(fd, LOCK_EX | LOCK_NB);
             m_fd = fd;
             m_hostPath = path;
+            m_onLocalDisk = onLocalDisk(fd);
             return true;
         }
         if (errno != EEXIST)
@@ -211,13 +233,18 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
             return false;
         }
     }
-    if (::rename(DosFs::Host::encodeName(m_hostPath).constData(),
-                 DosFs::Host::encodeName(targetHostPath).constData())
-        != 0) {
+    const QByteArray target = DosFs::Host::encodeName(targetHostPath);
+    // Held over the rename, so that the old file's blocks are freed by the close thread.
+    const int replaced =
+        m_onLocalDisk ? ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (::rename(DosFs::Host::encodeName(m_hostPath).constData(), target.constData()) != 0) {
         m_error = errno;
+        if (replaced >= 0)
+            ::close(replaced);
         discard();
         return false;
     }
+    DosFs::DeferredClose::closeLater(replaced);
     m_hostPath.clear();
     closeFd();
     return true;
@@ -277,6 +304,7 @@ void CopyTemporaryFile::discard()
     }
     m_hostPath.clear();
     m_folder.clear(); // a file without a name goes with its last descriptor
+    m_onLocalDisk = false;
     closeFd();
 }
 

@@ -58,6 +58,7 @@ private:
     int m_error = 0;
     QString m_hostPath; // empty while the file has no name
     QString m_folder;   // of a file without a name
+    bool m_onLocalDisk = false;
 };
 
 QString MakeCopyTemporaryName();

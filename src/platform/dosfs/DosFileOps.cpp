@@ -1,5 +1,7 @@
 #include "platform/dosfs/DosFileOps.h"
 
+#include "platform/dosfs/DeferredClose.h"
+
 #include "platform/dosfs/DosAttributes.h"
 #include "platform/dosfs/DosErrors.h"
 #include "platform/dosfs/DosNameFold.h"
@@ -345,6 +347,7 @@ qint64 diskFree(int drive)
         setLastError(deInvalidDrive);
         return -1;
     }
+    DeferredClose::waitUntilClosed();
     struct statvfs fs;
     if (::statvfs(Host::encodeName(info->hostFolder).constData(), &fs) != 0) {
         setLastError(errnoToDosError(errno));

@@ -89,6 +89,10 @@ private:
     qint64 m_addBytes = 0;
     qint64 m_updateBytes = 0;
     qint64 m_checkedNotShown = 0;
+    // The target folder's names on disk, read at the first source file the listing did not
+    // match: nothing is written while the pair is compared.
+    std::optional<QSet<QString>> m_targetNames;
+    bool m_targetNamesRead = false;
 };
 
 PairComparison::PairComparison(TMainSyncForm &form, QObject *sender)
@@ -204,6 +208,16 @@ bool PairComparison::isCaseTwin(const QString &name) const
 void PairComparison::meetOnDisk(const TFileData &source)
 {
     if (m_useCompression) {
+        queue(source, kNoMatch);
+        return;
+    }
+    // One read of the target folder tells of most names that no file is there (a new folder
+    // holds none), where a status call for each would look them up one by one.
+    if (!m_targetNamesRead) {
+        m_targetNames = DosFs::folderNamesOnAnyMedium(m_targetFolder);
+        m_targetNamesRead = true;
+    }
+    if (m_targetNames && !m_targetNames->contains(DosFs::nameOnAnyMedium(source.FileName))) {
         queue(source, kNoMatch);
         return;
     }

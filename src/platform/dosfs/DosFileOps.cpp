@@ -264,6 +264,24 @@ std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath)
     return file;
 }
 
+QString nameOnAnyMedium(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_KD).toCaseFolded();
+}
+
+std::optional<QSet<QString>> folderNamesOnAnyMedium(const QString &dosFolder)
+{
+    QString hostFolder;
+    const Host::FolderEntries entries = Host::readFolderOfDosPath(dosFolder, &hostFolder);
+    if (hostFolder.isEmpty() || entries.error || !entries.unnamed.isEmpty())
+        return std::nullopt;
+    QSet<QString> names;
+    names.reserve(entries.names.size());
+    for (const QString &name : entries.names)
+        names.insert(nameOnAnyMedium(name));
+    return names;
+}
+
 qint64 fileSize(const QString &dosPath)
 {
     QString path;

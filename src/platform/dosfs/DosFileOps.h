@@ -2,6 +2,7 @@
 
 #include "platform/dosfs/DriveTable.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,12 @@ struct FileOnDisk
 // that ignores case the file that answers to it, under its own name. nullopt when there is
 // none, or when a folder or a special file has the name.
 std::optional<FileOnDisk> fileAtWritePath(const QString &dosPath);
+// The names of the folder a DOS folder path names, each as nameOnAnyMedium() gives it: a name
+// not among them has no file under the folder on any medium, whatever its rules of case and
+// form. nullopt when the folder cannot be read, or holds a name that cannot be decoded.
+std::optional<QSet<QString>> folderNamesOnAnyMedium(const QString &dosFolder);
+// A name with its case and its composed and decomposed forms taken out.
+QString nameOnAnyMedium(const QString &name);
 
 qint64 fileSize(const QString &dosPath); // -1 when it is no file
 bool isSymLink(const QString &dosPath);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -226,3 +227,37 @@ TEST(DriveTypes, AreReportedPerLetter)
 }
 
 } // namespace
+
+// A name missing from a folder's names on any medium has no file there, whatever the medium
+// folds: case, and the composed and decomposed forms of a letter.
+TEST_F(DosFileOpsTest, FolderNamesOnAnyMediumFoldCaseAndForm)
+{
+    makeFile(QStringLiteral("C:\\Data\\Report.TXT"), {.size = 1});
+    makeFile(QStringLiteral("C:\\Data\\Caf\u00e9"), {.size = 1}); // composed
+    makeFile(QStringLiteral("C:\\Data\\Sub\\Inner.txt"), {.size = 1});
+    for (const QString &folder :
+         {QStringLiteral("C:\\Data"), QStringLiteral("C:\\Data\\"), QStringLiteral("C:\\DATA\\")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::optional<QSet<QString>> names = folderNamesOnAnyMedium(folder);
+        ASSERT_TRUE(names);
+        const auto there = [&](const QString &name) {
+            return names->contains(nameOnAnyMedium(name));
+        };
+        EXPECT_TRUE(there(QStringLiteral("report.txt")));
+        EXPECT_TRUE(there(QStringLiteral("REPORT.TXT")));
+        EXPECT_TRUE(there(QStringLiteral("CAFE\u0301"))); // decomposed
+        EXPECT_TRUE(there(QStringLiteral("sub")));
+        EXPECT_FALSE(there(QStringLiteral("Report.TX")));
+        EXPECT_FALSE(there(QStringLiteral("Inner.txt")));
+        EXPECT_FALSE(there(QStringLiteral("Cafe")));
+    }
+    EXPECT_FALSE(folderNamesOnAnyMedium(QStringLiteral("C:\\Missing\\")));
+    EXPECT_FALSE(folderNamesOnAnyMedium(QStringLiteral("C:\\Data\\Report.TXT\\")));
+
+    // A name that cannot be decoded could be any name.
+    const QByteArray undecodable = QFile::encodeName(host("C:\\Data")) + "/bad\xff";
+    const int fd = ::open(undecodable.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_FALSE(folderNamesOnAnyMedium(QStringLiteral("C:\\Data\\")));
+}

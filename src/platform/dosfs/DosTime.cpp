@@ -4,6 +4,7 @@
 #include "platform/dosfs/DosPath.h"
 #include "platform/dosfs/HostFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -101,6 +102,24 @@ bool isValidDosStamp(qint32 stamp)
     return dosToDateAndTime(stamp, &date, &time);
 }
 
+namespace {
+
+// The DOS stamp of a local time as localtime_r gives it. A leap second (a zone of the "right/"
+// family) counts as the second before it.
+qint32 stampOfLocalTime(const struct tm &local)
+{
+    const int year = local.tm_year + 1900;
+    if (year < firstYear)
+        return firstDosStamp;
+    if (year > lastYear)
+        return lastDosStamp;
+    return qint32(quint32(year - firstYear) << 25 | quint32(local.tm_mon + 1) << 21
+                  | quint32(local.tm_mday) << 16 | quint32(local.tm_hour) << 11
+                  | quint32(local.tm_min) << 5 | quint32(std::min(local.tm_sec, 59) / 2));
+}
+
+} // namespace
+
 qint32 hostTimeToDos(qint64 unixSeconds)
 {
     // localtime_r keeps the zone it has read; a QDateTime conversion reads the zone again for
@@ -109,24 +128,18 @@ qint32 hostTimeToDos(qint64 unixSeconds)
     struct tm local = {};
     if (!localtime_r(&seconds, &local))
         return dateTimeToDos(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime));
-    const int year = local.tm_year + 1900;
-    if (year < firstYear)
-        return firstDosStamp;
-    if (year > lastYear)
-        return lastDosStamp;
-    return qint32(packFields(QDate(year, local.tm_mon + 1, local.tm_mday),
-                             QTime(local.tm_hour, local.tm_min, local.tm_sec)));
+    return stampOfLocalTime(local);
 }
 
 qint32 hostTimeToSearchStamp(qint64 unixSeconds)
 {
     const time_t seconds = time_t(unixSeconds);
     struct tm local = {};
-    const bool early =
-        localtime_r(&seconds, &local)
-            ? local.tm_year + 1900 < firstYear
-            : QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime).date().year() < firstYear;
-    return early ? 0 : hostTimeToDos(unixSeconds);
+    if (!localtime_r(&seconds, &local)) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::LocalTime);
+        return time.date().year() < firstYear ? 0 : dateTimeToDos(time);
+    }
+    return local.tm_year + 1900 < firstYear ? 0 : stampOfLocalTime(local);
 }
 
 qint32 fileAge(const QString &dosPath)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -320,6 +321,57 @@ TEST(DosTime, StampTextsAreTheStampsOwnFields)
         EXPECT_EQ(throughDateTime(qint32(stamp)), QStringLiteral(" ")) << std::hex << stamp;
         EXPECT_EQ(fromFields(qint32(stamp)), QStringLiteral(" ")) << std::hex << stamp;
     }
+}
+
+// A host time becomes the stamp of its local fields, as QDateTime gives them, around every clock
+// change; before 1980 a search shows no stamp, and a leap second counts as the second before.
+TEST(DosTime, HostTimesBecomeTheStampsOfTheirLocalFields)
+{
+    const auto throughQt = [](qint64 seconds) {
+        return DosFs::dateTimeToDos(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+    };
+    for (const char *zone : {"UTC", "Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe"}) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone scoped(zone);
+        int mismatches = 0;
+        for (const qint32 stamp : stampsAroundClockChanges()) {
+            const std::optional<qint64> seconds = DosFs::dosToUnixSeconds(stamp);
+            if (!seconds)
+                continue;
+            for (const qint64 t : {*seconds, *seconds + 1, *seconds + 59}) {
+                if (DosFs::hostTimeToDos(t) != throughQt(t) && ++mismatches <= 5)
+                    ADD_FAILURE() << "at " << t;
+                if (DosFs::hostTimeToSearchStamp(t) != throughQt(t) && ++mismatches <= 5)
+                    ADD_FAILURE() << "search stamp at " << t;
+            }
+        }
+        const qint64 lastOf1979 =
+            QDateTime(QDate(1979, 12, 31), QTime(23, 59, 59), Qt::LocalTime).toSecsSinceEpoch();
+        EXPECT_EQ(DosFs::hostTimeToDos(lastOf1979), DosFs::firstDosStamp);
+        EXPECT_EQ(DosFs::hostTimeToSearchStamp(lastOf1979), 0);
+        EXPECT_EQ(DosFs::hostTimeToSearchStamp(lastOf1979 + 1), DosFs::firstDosStamp);
+        const qint64 in2108 =
+            QDateTime(QDate(2108, 1, 1), QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+        EXPECT_EQ(DosFs::hostTimeToDos(in2108), DosFs::lastDosStamp);
+        EXPECT_EQ(DosFs::hostTimeToSearchStamp(in2108), DosFs::lastDosStamp);
+    }
+
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/right/UTC"))) {
+        std::printf("skipped the leap second: no zone file right/UTC\n");
+        return;
+    }
+    const ScopedTimeZone leaping("right/UTC");
+    const qint64 around = QDateTime(QDate(2017, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (qint64 t = around; t < around + 60; ++t) {
+        const time_t seconds = time_t(t);
+        struct tm local = {};
+        if (!localtime_r(&seconds, &local) || local.tm_sec != 60)
+            continue;
+        EXPECT_EQ(DosFs::hostTimeToDos(t), DosFs::hostTimeToDos(t - 1));
+        EXPECT_EQ(DosFs::hostTimeToDos(t), stampOf(QDate(2016, 12, 31), QTime(23, 59, 58)));
+        return;
+    }
+    ADD_FAILURE() << "no leap second found at the end of 2016 in right/UTC";
 }
 
 } // namespace

@@ -234,7 +234,7 @@ bool CopyTemporaryFile::replace(const QString &targetHostPath)
         }
     }
     const QByteArray target = DosFs::Host::encodeName(targetHostPath);
-    // Held over the rename, so that the old file's blocks are freed by the close thread.
+    // Held over the rename, so that the old file's blocks are freed by the close threads.
     const int replaced =
         m_onLocalDisk ? ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
     if (::rename(DosFs::Host::encodeName(m_hostPath).constData(), target.constData()) != 0) {
